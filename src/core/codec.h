@@ -1,0 +1,181 @@
+#pragma once
+
+#include "json.h"
+
+#include <concepts>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+// Declarative JSON mapping of records. A record type declares its fields once:
+//
+//   template <> struct codec::Fields<Tag> {
+//     static constexpr auto list = std::tuple{codec::field("id", &Tag::id), ...};
+//   };
+//
+// Writing follows the declaration order, then any members the record did not know when it was read
+// (kept in `extra`, so nothing a newer or older version stored is lost). Reading is lenient: a
+// member that is missing or of another type leaves the field at its zero value (not its default),
+// as the stored document's rules require.
+namespace tavelo::codec {
+
+template <class Record, class Member> struct FieldDef {
+  const char* name;
+  Member Record::*member;
+};
+
+template <class Record, class Member>
+constexpr FieldDef<Record, Member> field(const char* name, Member Record::*member) {
+  return {name, member};
+}
+
+template <class T> struct Fields; // specialised by each record type
+
+template <class T>
+concept Described = requires {
+  Fields<T>::list;
+};
+
+template <class T>
+concept HasExtra = requires(T t) {
+  { t.extra } -> std::same_as<json::Object&>;
+};
+
+template <class T> struct IsOptional : std::false_type {};
+template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsVector : std::false_type {};
+template <class T> struct IsVector<std::vector<T>> : std::true_type {};
+
+template <class T> void writeValue(const T& v, std::string& out);
+template <class T> void readValue(const json::Value& j, T& v);
+
+template <class T> void writeRecord(const T& record, std::string& out) {
+  out.push_back('{');
+  bool first = true;
+  auto member = [&](const char* name) {
+    if (!first)
+      out.push_back(',');
+    first = false;
+    json::writeString(name, out);
+    out.push_back(':');
+  };
+  std::apply(
+      [&](const auto&... f) { ((member(f.name), writeValue(record.*(f.member), out)), ...); },
+      Fields<T>::list);
+  if constexpr (HasExtra<T>) {
+    for (const auto& [key, value] : record.extra) {
+      member(key.c_str());
+      json::write(value, out);
+    }
+  }
+  out.push_back('}');
+}
+
+template <class T> void readRecord(const json::Value& j, T& record) {
+  std::apply(
+      [&](const auto&... f) {
+        (([&] {
+           using Member = std::remove_reference_t<decltype(record.*(f.member))>;
+           record.*(f.member) = Member{};
+           if (const json::Value* m = j.find(f.name))
+             readValue(*m, record.*(f.member));
+         }()),
+         ...);
+      },
+      Fields<T>::list);
+  if constexpr (HasExtra<T>) {
+    record.extra.clear();
+    for (const auto& [key, value] : j.asObject()) {
+      const bool known =
+          std::apply([&](const auto&... f) { return ((key == f.name) || ...); }, Fields<T>::list);
+      if (!known)
+        record.extra.emplace_back(key, value);
+    }
+  }
+}
+
+template <class T> void writeValue(const T& v, std::string& out) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    json::writeString(v, out);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    out += v ? "true" : "false";
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    json::writeNumber(static_cast<double>(v), out);
+  } else if constexpr (std::is_same_v<T, json::Value>) {
+    json::write(v, out);
+  } else if constexpr (IsOptional<T>::value) {
+    if (v)
+      writeValue(*v, out);
+    else
+      out += "null";
+  } else if constexpr (IsVector<T>::value) {
+    out.push_back('[');
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i)
+        out.push_back(',');
+      writeValue(v[i], out);
+    }
+    out.push_back(']');
+  } else {
+    static_assert(Described<T>, "record type without codec::Fields");
+    writeRecord(v, out);
+  }
+}
+
+template <class T> void readValue(const json::Value& j, T& v) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    v = j.asString();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    v = j.asBool();
+  } else if constexpr (std::is_floating_point_v<T>) {
+    v = static_cast<T>(j.asNumber());
+  } else if constexpr (std::is_integral_v<T>) {
+    const double d = j.asNumber();
+    // Whole-number fields: a fraction is cut off; out-of-range and NaN read as 0.
+    v = (d == d && d > -9.0e15 && d < 9.0e15) ? static_cast<T>(d) : T{};
+  } else if constexpr (std::is_same_v<T, json::Value>) {
+    v = j;
+  } else if constexpr (IsOptional<T>::value) {
+    if (j.isNull()) {
+      v.reset();
+    } else {
+      typename T::value_type inner{};
+      readValue(j, inner);
+      v = std::move(inner);
+    }
+  } else if constexpr (IsVector<T>::value) {
+    v.clear();
+    for (const json::Value& item : j.asArray()) {
+      typename T::value_type inner{};
+      readValue(item, inner);
+      v.push_back(std::move(inner));
+    }
+  } else {
+    static_assert(Described<T>, "record type without codec::Fields");
+    if (j.isObject())
+      readRecord(j, v);
+    else
+      readRecord(json::Value(json::Object{}), v);
+  }
+}
+
+template <class T> std::string toText(const T& v) {
+  std::string out;
+  writeValue(v, out);
+  return out;
+}
+
+template <class T> T fromJson(const json::Value& j) {
+  T v{};
+  readValue(j, v);
+  return v;
+}
+
+template <class T> json::Value toJson(const T& v) {
+  return json::parse(toText(v));
+}
+
+} // namespace tavelo::codec

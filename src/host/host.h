@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace tavelo {
+
+class AppStore;
+class Clock;
+class IdGenerator;
+class LocalStore;
+class MainWindow;
+class Platform;
+class QtPlatform;
+
+// Builds what the window shows for a freshly loaded store. The shell registers its own; until then
+// the window shows an empty page.
+using RootViewFactory = std::function<QWidget*(AppStore&, Platform&)>;
+void setRootViewFactory(RootViewFactory factory);
+
+// The native side of the program: the window, the local store, the platform facilities and the
+// AppStore. A reload discards the views and the AppStore and builds both anew from the local store.
+class Host : public QObject {
+  Q_OBJECT
+public:
+  // `dataFolder` holds the local store; `store` may be given instead (tests). Clock and ids default
+  // to the real ones.
+  explicit Host(std::filesystem::path dataFolder, std::unique_ptr<Clock> clock = nullptr,
+                std::unique_ptr<IdGenerator> ids = nullptr);
+  ~Host() override;
+
+  MainWindow& window() { return *window_; }
+  AppStore& store() { return *store_; }
+  Platform& platform();
+  const std::filesystem::path& databaseFile() const { return databaseFile_; }
+
+  // Reload as the pages ask for it: after the current event, so the caller is not destroyed
+  // beneath itself.
+  void reload();
+  void reloadNow();
+
+signals:
+  void reloaded();
+
+private:
+  void buildStoreAndViews();
+
+  std::filesystem::path databaseFile_;
+  std::unique_ptr<Clock> clock_;
+  std::unique_ptr<IdGenerator> ids_;
+  std::unique_ptr<LocalStore> localStore_;
+  std::unique_ptr<QtPlatform> platform_;
+  std::unique_ptr<AppStore> store_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+// Product name, version and application id of the running application.
+void configureApplication();
+
+// The program: QApplication, metadata, the host and its window; returns the exit code.
+int runApplication(int argc, char** argv);
+
+// The message printed when the program cannot start.
+QString couldNotRunMessage(const QString& reason);
+
+} // namespace tavelo

@@ -1,0 +1,12 @@
+#include "main_window.h"
+
+namespace tavelo {
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("main");
+  setWindowTitle(QString::fromUtf8(kWindowTitle));
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(kInitialWidth, kInitialHeight);
+}
+
+} // namespace tavelo

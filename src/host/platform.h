@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tavelo {
+
+class LocalStore;
+
+struct SaveResult {
+  enum class Outcome { Saved, Cancelled, Failed };
+  Outcome outcome = Outcome::Cancelled;
+  std::string error; // for Failed: what went wrong, ready to show
+  bool saved() const { return outcome == Outcome::Saved; }
+};
+
+// What the application needs of the system. Views and features reach the operating system only
+// through this, so tests can put a fake in its place.
+class Platform {
+public:
+  using Unsubscribe = std::function<void()>;
+
+  virtual ~Platform() = default;
+
+  // The per-user local store; null when it is not available (the application then runs in
+  // memory only).
+  virtual LocalStore* localStore() = 0;
+
+  // Modal boxes: a message with one button; a question with OK and Cancel (true for OK).
+  virtual void showMessage(const std::string& text) = 0;
+  virtual bool askYesNo(const std::string& question) = 0;
+
+  // Offers `text` for saving under `suggestedName`; mediaType is "application/json" or
+  // "text/plain". The file is written exactly, UTF-8.
+  virtual SaveResult saveTextFile(const std::string& suggestedName, const std::string& mediaType,
+                                  const std::string& text) = 0;
+  // Lets the user pick one file (`extension` such as ".json") and returns its whole text;
+  // nullopt when cancelled. Throws std::runtime_error when the file cannot be read.
+  virtual std::optional<std::string> openTextFile(const std::string& extension) = 0;
+
+  // Best effort; failures are ignored.
+  virtual void writeClipboard(const std::string& text) = 0;
+
+  // Whether the system prefers a light appearance, and its changes while the window is open.
+  virtual bool prefersLightScheme() = 0;
+  virtual Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) = 0;
+
+  // Starts the application afresh: the store document is read again, every view rebuilt.
+  virtual void reload() = 0;
+};
+
+} // namespace tavelo

@@ -1,0 +1,110 @@
+#include "qt_platform.h"
+
+#include "color_scheme.h"
+#include "main_window.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <stdexcept>
+
+namespace tavelo {
+
+QtPlatform::QtPlatform(LocalStore* store, std::function<void()> reload)
+    : store_(store), reload_(std::move(reload)), scheme_(new ColorSchemeWatcher()) {
+  QObject::connect(scheme_, &ColorSchemeWatcher::changed, [this](bool light) {
+    // Copy: a listener may unsubscribe while being told.
+    const auto listeners = schemeListeners_;
+    for (const auto& [id, fn] : listeners)
+      if (schemeListeners_.count(id))
+        fn(light);
+  });
+}
+
+QtPlatform::~QtPlatform() {
+  delete scheme_;
+}
+
+void QtPlatform::showMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kProductName),
+                  QString::fromStdString(text), QMessageBox::Ok, window_);
+  box.exec();
+}
+
+bool QtPlatform::askYesNo(const std::string& question) {
+  QMessageBox box(QMessageBox::Question, QString::fromUtf8(kProductName),
+                  QString::fromStdString(question), QMessageBox::Ok | QMessageBox::Cancel, window_);
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
+std::string writeTextFileAtomically(const QString& path, const std::string& text) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return file.errorString().toStdString();
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+    return file.errorString().toStdString();
+  if (!file.commit())
+    return file.errorString().toStdString();
+  return {};
+}
+
+SaveResult QtPlatform::saveTextFile(const std::string& suggestedName, const std::string& mediaType,
+                                    const std::string& text) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists())
+    folder = QDir::homePath();
+  const QString filter =
+      mediaType == "application/json" ? "JSON files (*.json)" : "Text files (*.txt)";
+  const QString path = QFileDialog::getSaveFileName(
+      window_, "Save file", QDir(folder).filePath(QString::fromStdString(suggestedName)), filter);
+  if (path.isEmpty())
+    return SaveResult{SaveResult::Outcome::Cancelled, {}};
+  std::string error = writeTextFileAtomically(path, text);
+  if (!error.empty())
+    return SaveResult{SaveResult::Outcome::Failed,
+                      "Could not save " + QFileInfo(path).fileName().toStdString() + ": " + error};
+  return SaveResult{SaveResult::Outcome::Saved, {}};
+}
+
+std::optional<std::string> QtPlatform::openTextFile(const std::string& extension) {
+  const QString pattern = "*" + QString::fromStdString(extension);
+  const QString path = QFileDialog::getOpenFileName(window_, "Open file", QDir::homePath(),
+                                                    "Files (" + pattern + ")");
+  if (path.isEmpty())
+    return std::nullopt;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error("Could not read " + QFileInfo(path).fileName().toStdString() + ": " +
+                             file.errorString().toStdString());
+  const QByteArray bytes = file.readAll();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void QtPlatform::writeClipboard(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard())
+    clipboard->setText(QString::fromStdString(text));
+}
+
+bool QtPlatform::prefersLightScheme() {
+  return scheme_->prefersLight();
+}
+
+Platform::Unsubscribe QtPlatform::onColorSchemeChange(std::function<void(bool light)> listener) {
+  const int id = nextListener_++;
+  schemeListeners_[id] = std::move(listener);
+  return [this, id] { schemeListeners_.erase(id); };
+}
+
+void QtPlatform::reload() {
+  if (reload_)
+    reload_();
+}
+
+} // namespace tavelo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+namespace tavelo {
+
+class ColorSchemeWatcher;
+
+// The Platform of the real program: Qt dialogs and clipboard, the desktop's colour scheme, and the
+// SQLite local store in the per-user data folder.
+class QtPlatform final : public Platform {
+public:
+  QtPlatform(LocalStore* store, std::function<void()> reload);
+  ~QtPlatform() override;
+
+  // The window that owns the modal boxes.
+  void setWindow(QWidget* window) { window_ = window; }
+
+  LocalStore* localStore() override { return store_; }
+  void showMessage(const std::string& text) override;
+  bool askYesNo(const std::string& question) override;
+  SaveResult saveTextFile(const std::string& suggestedName, const std::string& mediaType,
+                          const std::string& text) override;
+  std::optional<std::string> openTextFile(const std::string& extension) override;
+  void writeClipboard(const std::string& text) override;
+  bool prefersLightScheme() override;
+  Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;
+  void reload() override;
+
+private:
+  LocalStore* store_;
+  std::function<void()> reload_;
+  QPointer<QWidget> window_;
+  ColorSchemeWatcher* scheme_;
+  std::map<int, std::function<void(bool)>> schemeListeners_;
+  int nextListener_ = 1;
+};
+
+// Writes `text` to `path` atomically (a complete file or none). Returns an error text, empty on
+// success.
+std::string writeTextFileAtomically(const QString& path, const std::string& text);
+
+} // namespace tavelo

@@ -1,0 +1,218 @@
+#pragma once
+
+#include "core/codec.h"
+#include "core/collection.h"
+#include "core/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tavelo {
+
+inline constexpr const char* kSelfPersonId = "self";
+
+struct Settings {
+  std::string themeMode = "dark"; // "dark", "light" or "auto"
+  bool notificationsEnabled = false;
+  bool soundEnabled = true;
+  bool tourCompleted = false;
+  std::optional<std::string> lastSyncAt;
+  json::Object extra;
+};
+
+struct Tag {
+  std::string id;
+  std::string name;
+  std::string color;
+  json::Object extra;
+};
+
+struct Profile {
+  std::string name = "User";
+  std::string avatar = "😊";
+  std::string currency = "₹";
+  std::optional<double> height;
+  json::Object extra;
+};
+
+struct Person {
+  std::string id;
+  std::string name;
+  std::string avatar;
+  std::string color;
+  std::string relationship;
+  std::optional<double> heightCm;
+  json::Object extra;
+};
+
+struct FeatureLayoutEntry {
+  bool hidden = false;
+  std::int64_t order = 0;
+  json::Object extra;
+};
+
+// Feature key ("health.sleep") → entry, in the order the keys were first stored.
+struct FeatureLayout {
+  std::vector<std::pair<std::string, FeatureLayoutEntry>> entries;
+  const FeatureLayoutEntry* find(std::string_view key) const;
+  void put(const std::string& key, FeatureLayoutEntry entry);
+};
+
+struct Engagement {
+  std::optional<std::string> lastActiveYMD;
+  std::int64_t dayStreak = 0;
+  std::int64_t bestDayStreak = 0;
+  std::int64_t daysActive = 0;
+  std::optional<std::string> questDoneYMD;
+  std::int64_t questsCompleted = 0;
+  json::Object extra;
+};
+
+Person selfPerson();
+json::Value defaultPomodoroConfig();
+json::Value defaultEmergencyInfo();
+
+// The whole application state. Copying it copies pointers only; every change builds a new state
+// that shares whatever it did not touch.
+struct AppState {
+  // Navigation and appearance.
+  std::string module = "routine";
+  std::string page = "routine-home"; // not persisted
+  std::string theme = "dark";
+  Shared<Settings> settings;
+  Collection<Tag> tags;
+  Collection<JsonRecord> templates;
+  Shared<Profile> profile;
+  Collection<Person> people{selfPerson()};
+  bool pinEnabled = false;
+  std::string pinHash;
+  bool lockOnMinimize = false;
+
+  // Feature collections. Those whose feature is not built yet hold their records as JSON objects,
+  // exactly as read, so that nothing stored is lost or altered.
+  Collection<JsonRecord> reminders;
+  Collection<JsonRecord> medications;
+  Collection<JsonRecord> medicationLogs;
+  Collection<JsonRecord> transactions;
+  Collection<JsonRecord> budgets;
+  Collection<JsonRecord> habits;
+  Collection<JsonRecord> activeTimers; // not persisted
+  Shared<json::Value> pomodoroConfig{defaultPomodoroConfig()};
+  Collection<JsonRecord> notes;
+  Collection<JsonRecord> subscriptions;
+  Collection<JsonRecord> goals;
+  Collection<JsonRecord> bodyLogs;
+  Collection<JsonRecord> sleepLogs;
+  Collection<JsonRecord> loans;
+  Collection<JsonRecord> insurance;
+  Collection<JsonRecord> chitFunds;
+  Collection<JsonRecord> incomeSources;
+  Collection<JsonRecord> incomeLogs;
+  Collection<JsonRecord> investments;
+  Collection<JsonRecord> investmentValueLogs;
+  Collection<JsonRecord> recurringExpenses;
+  Collection<JsonRecord> babyProfiles;
+  Collection<JsonRecord> babyMeasurements;
+  Collection<JsonRecord> babyVaccines;
+  Collection<JsonRecord> babyMilestones;
+  Collection<JsonRecord> dietMeals;
+  Collection<JsonRecord> dietExercises;
+  Collection<JsonRecord> vehicles;
+  Collection<JsonRecord> vehicleLogs;
+  Collection<JsonRecord> vehicleDocuments;
+  Collection<JsonRecord> mealPlans;
+  Collection<JsonRecord> travelTrips;
+  Collection<JsonRecord> travelExpenses;
+  Collection<JsonRecord> events;
+  Collection<JsonRecord> journalEntries;
+  Collection<JsonRecord> chores;
+  Collection<JsonRecord> savingsGoals;
+  Collection<JsonRecord> lendBorrow;
+  Collection<JsonRecord> billSplits;
+  Collection<JsonRecord> workouts;
+  Collection<JsonRecord> customFoods;
+  Collection<JsonRecord> meditationSessions;
+  Collection<JsonRecord> pregnancies;
+  Shared<json::Value> emergencyInfo{defaultEmergencyInfo()};
+
+  // Layout, locale, eye-rest and posture.
+  Shared<FeatureLayout> featureLayout;
+  std::string appLocale = "en";
+  bool eyeRestEnabled = false;
+  std::int64_t eyeRestIntervalMin = 20;
+  bool postureEnabled = false;
+  std::int64_t postureIntervalMin = 45;
+
+  Shared<Engagement> engagement;
+};
+
+// True when every field of `a` is the identical value of `b` (pointer identity for lists and
+// objects, equality for plain values).
+bool sameState(const AppState& a, const AppState& b);
+
+// "health" → "health-home", …
+std::string moduleHomePage(std::string_view module);
+
+namespace codec {
+template <> struct Fields<Settings> {
+  static constexpr auto list = std::tuple{
+      field("themeMode", &Settings::themeMode),
+      field("notificationsEnabled", &Settings::notificationsEnabled),
+      field("soundEnabled", &Settings::soundEnabled),
+      field("tourCompleted", &Settings::tourCompleted), field("lastSyncAt", &Settings::lastSyncAt)};
+};
+template <> struct Fields<Tag> {
+  static constexpr auto list =
+      std::tuple{field("id", &Tag::id), field("name", &Tag::name), field("color", &Tag::color)};
+};
+template <> struct Fields<Profile> {
+  static constexpr auto list =
+      std::tuple{field("name", &Profile::name), field("avatar", &Profile::avatar),
+                 field("currency", &Profile::currency), field("height", &Profile::height)};
+};
+template <> struct Fields<Person> {
+  static constexpr auto list = std::tuple{field("id", &Person::id),
+                                          field("name", &Person::name),
+                                          field("avatar", &Person::avatar),
+                                          field("color", &Person::color),
+                                          field("relationship", &Person::relationship),
+                                          field("heightCm", &Person::heightCm)};
+};
+template <> struct Fields<FeatureLayoutEntry> {
+  static constexpr auto list = std::tuple{field("hidden", &FeatureLayoutEntry::hidden),
+                                          field("order", &FeatureLayoutEntry::order)};
+};
+template <> struct Fields<Engagement> {
+  static constexpr auto list = std::tuple{field("lastActiveYMD", &Engagement::lastActiveYMD),
+                                          field("dayStreak", &Engagement::dayStreak),
+                                          field("bestDayStreak", &Engagement::bestDayStreak),
+                                          field("daysActive", &Engagement::daysActive),
+                                          field("questDoneYMD", &Engagement::questDoneYMD),
+                                          field("questsCompleted", &Engagement::questsCompleted)};
+};
+
+// The layout is a JSON object keyed by feature; it is written by hand.
+template <> inline void writeValue(const FeatureLayout& v, std::string& out) {
+  out.push_back('{');
+  bool first = true;
+  for (const auto& [key, entry] : v.entries) {
+    if (!first)
+      out.push_back(',');
+    first = false;
+    json::writeString(key, out);
+    out.push_back(':');
+    writeRecord(entry, out);
+  }
+  out.push_back('}');
+}
+template <> inline void readValue(const json::Value& j, FeatureLayout& v) {
+  v.entries.clear();
+  for (const auto& [key, value] : j.asObject())
+    v.entries.emplace_back(key, fromJson<FeatureLayoutEntry>(value));
+}
+} // namespace codec
+
+} // namespace tavelo

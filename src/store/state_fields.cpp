@@ -1,0 +1,187 @@
+#include "state_fields.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tavelo {
+
+namespace {
+
+template <class T> struct MemberInfo;
+template <class T> struct MemberInfo<Collection<T>> { using Record = T; };
+
+template <auto Member> PersistedField plain(std::string_view name) {
+  PersistedField f{};
+  f.name = name;
+  f.kind = PersistedField::Kind::Plain;
+  f.same = [](const AppState& a, const AppState& b) {
+    const auto& x = a.*Member;
+    const auto& y = b.*Member;
+    if constexpr (requires { x.sameAs(y); })
+      return x.sameAs(y);
+    else
+      return x == y;
+  };
+  f.writePlain = [](const AppState& s, std::string& out) {
+    const auto& v = s.*Member;
+    if constexpr (requires { v.get(); })
+      codec::writeValue(v.get(), out);
+    else
+      codec::writeValue(v, out);
+  };
+  f.readPlain = [](AppState& s, const json::Value& j) {
+    auto& v = s.*Member;
+    using Field = std::remove_reference_t<decltype(v)>;
+    if constexpr (requires { v.get(); }) {
+      using Inner = std::remove_cvref_t<decltype(v.get())>;
+      v = Field(codec::fromJson<Inner>(j));
+    } else {
+      v = codec::fromJson<Field>(j);
+    }
+  };
+  return f;
+}
+
+template <auto Member> PersistedField list(std::string_view name) {
+  PersistedField f{};
+  f.name = name;
+  f.kind = PersistedField::Kind::List;
+  f.same = [](const AppState& a, const AppState& b) { return (a.*Member).sameAs(b.*Member); };
+  f.count = [](const AppState& s) { return (s.*Member).size(); };
+  f.nodeAt = [](const AppState& s, std::size_t i) -> const RecordNode& {
+    return *(s.*Member).nodes()[i];
+  };
+  f.readList = [](AppState& s, std::span<json::Element> elements) {
+    using Coll = std::remove_reference_t<decltype(s.*Member)>;
+    using Record = typename MemberInfo<Coll>::Record;
+    typename Coll::List nodes;
+    nodes.reserve(elements.size());
+    for (json::Element& e : elements) {
+      if constexpr (std::is_same_v<Record, JsonRecord>) {
+        auto node = std::make_shared<const Node<Record>>(std::move(e.value));
+        if (e.canonical)
+          node->primeJsonText(e.text);
+        nodes.push_back(std::move(node));
+      } else {
+        nodes.push_back(std::make_shared<const Node<Record>>(codec::fromJson<Record>(e.value)));
+      }
+    }
+    s.*Member = Coll(std::move(nodes));
+  };
+  f.copyList = [](AppState& to, const AppState& from) { to.*Member = from.*Member; };
+  return f;
+}
+
+const std::array<PersistedField, 60>& fields() {
+  static const std::array<PersistedField, 60> all{
+      plain<&AppState::module>("module"),
+      plain<&AppState::theme>("theme"),
+      plain<&AppState::settings>("settings"),
+      list<&AppState::tags>("tags"),
+      list<&AppState::templates>("templates"),
+      plain<&AppState::profile>("profile"),
+      list<&AppState::people>("people"),
+      plain<&AppState::pinEnabled>("pinEnabled"),
+      plain<&AppState::pinHash>("pinHash"),
+      plain<&AppState::lockOnMinimize>("lockOnMinimize"),
+      list<&AppState::reminders>("reminders"),
+      list<&AppState::medications>("medications"),
+      list<&AppState::medicationLogs>("medicationLogs"),
+      list<&AppState::transactions>("transactions"),
+      list<&AppState::budgets>("budgets"),
+      list<&AppState::habits>("habits"),
+      plain<&AppState::pomodoroConfig>("pomodoroConfig"),
+      list<&AppState::notes>("notes"),
+      list<&AppState::subscriptions>("subscriptions"),
+      list<&AppState::goals>("goals"),
+      list<&AppState::bodyLogs>("bodyLogs"),
+      list<&AppState::sleepLogs>("sleepLogs"),
+      list<&AppState::loans>("loans"),
+      list<&AppState::insurance>("insurance"),
+      list<&AppState::chitFunds>("chitFunds"),
+      list<&AppState::incomeSources>("incomeSources"),
+      list<&AppState::incomeLogs>("incomeLogs"),
+      list<&AppState::investments>("investments"),
+      list<&AppState::investmentValueLogs>("investmentValueLogs"),
+      list<&AppState::recurringExpenses>("recurringExpenses"),
+      list<&AppState::babyProfiles>("babyProfiles"),
+      list<&AppState::babyMeasurements>("babyMeasurements"),
+      list<&AppState::babyVaccines>("babyVaccines"),
+      list<&AppState::babyMilestones>("babyMilestones"),
+      list<&AppState::dietMeals>("dietMeals"),
+      list<&AppState::dietExercises>("dietExercises"),
+      list<&AppState::vehicles>("vehicles"),
+      list<&AppState::vehicleLogs>("vehicleLogs"),
+      list<&AppState::vehicleDocuments>("vehicleDocuments"),
+      list<&AppState::mealPlans>("mealPlans"),
+      list<&AppState::travelTrips>("travelTrips"),
+      list<&AppState::travelExpenses>("travelExpenses"),
+      list<&AppState::events>("events"),
+      list<&AppState::journalEntries>("journalEntries"),
+      list<&AppState::chores>("chores"),
+      list<&AppState::savingsGoals>("savingsGoals"),
+      list<&AppState::lendBorrow>("lendBorrow"),
+      list<&AppState::billSplits>("billSplits"),
+      list<&AppState::workouts>("workouts"),
+      list<&AppState::customFoods>("customFoods"),
+      list<&AppState::meditationSessions>("meditationSessions"),
+      list<&AppState::pregnancies>("pregnancies"),
+      plain<&AppState::emergencyInfo>("emergencyInfo"),
+      plain<&AppState::featureLayout>("featureLayout"),
+      plain<&AppState::appLocale>("appLocale"),
+      plain<&AppState::eyeRestEnabled>("eyeRestEnabled"),
+      plain<&AppState::eyeRestIntervalMin>("eyeRestIntervalMin"),
+      plain<&AppState::postureEnabled>("postureEnabled"),
+      plain<&AppState::postureIntervalMin>("postureIntervalMin"),
+      plain<&AppState::engagement>("engagement"),
+  };
+  return all;
+}
+
+} // namespace
+
+std::span<const PersistedField> persistedFields() {
+  return fields();
+}
+
+const PersistedField* findPersistedField(std::string_view name) {
+  for (const PersistedField& f : fields())
+    if (f.name == name)
+      return &f;
+  return nullptr;
+}
+
+std::string serializeDocument(const AppState& state, bool fresh) {
+  std::string out = "{\"state\":{";
+  bool first = true;
+  for (const PersistedField& f : fields()) {
+    if (!first)
+      out.push_back(',');
+    first = false;
+    json::writeString(f.name, out);
+    out.push_back(':');
+    if (f.kind == PersistedField::Kind::Plain) {
+      f.writePlain(state, out);
+    } else {
+      out.push_back('[');
+      const std::size_t n = f.count(state);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (i)
+          out.push_back(',');
+        const RecordNode& node = f.nodeAt(state, i);
+        out += fresh ? node.freshJsonText() : node.jsonText();
+      }
+      out.push_back(']');
+    }
+  }
+  out += "},\"version\":0}";
+  return out;
+}
+
+bool sameState(const AppState& a, const AppState& b) {
+  return a.page == b.page && a.activeTimers.sameAs(b.activeTimers) &&
+         std::all_of(fields().begin(), fields().end(),
+                     [&](const PersistedField& f) { return f.same(a, b); });
+}
+
+} // namespace tavelo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app_state.h"
+#include "core/json.h"
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavelo {
+
+// One persisted top-level field of the store document, with what the persistence layer needs to
+// compare, write and read it without knowing its type.
+struct PersistedField {
+  enum class Kind { Plain, List };
+
+  std::string_view name;
+  Kind kind;
+  // Identity: lists and objects by pointer, plain values by value.
+  bool (*same)(const AppState&, const AppState&);
+  // Plain fields: the field's JSON text.
+  void (*writePlain)(const AppState&, std::string& out);
+  // Plain fields: put the stored value in place (lenient: a mistyped value reads as zero).
+  void (*readPlain)(AppState&, const json::Value&);
+  // Lists: the records' nodes.
+  std::size_t (*count)(const AppState&);
+  const RecordNode& (*nodeAt)(const AppState&, std::size_t);
+  // Lists: rebuild the collection from parsed elements (their values are moved out); a node's
+  // text is primed from its element when that is exactly what the node would write.
+  void (*readList)(AppState&, std::span<json::Element>);
+  // Lists: put the collection of `from` in place in `to` (used to merge loaded fields).
+  void (*copyList)(AppState& to, const AppState& from);
+};
+
+// The 60 persisted fields in the document's order.
+std::span<const PersistedField> persistedFields();
+const PersistedField* findPersistedField(std::string_view name);
+
+// The whole store document, {"state":{…},"version":0}. With `fresh`, every record is serialised
+// anew instead of taking its cached text.
+std::string serializeDocument(const AppState& state, bool fresh = false);
+
+} // namespace tavelo

@@ -1,0 +1,99 @@
+// Starts the real program with a temporary home folder and looks at it from outside.
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(5000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Started {
+  QTemporaryDir home;
+  QProcess app;
+
+  explicit Started(const QString& platform) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.remove("XDG_DATA_HOME");
+    env.insert("QT_QPA_PLATFORM", platform);
+    app.setProcessEnvironment(env);
+    app.setProcessChannelMode(QProcess::ForwardedChannels);
+    app.start(TAVELO_BINARY, {});
+  }
+  ~Started() {
+    app.terminate();
+    if (!app.waitForFinished(5000))
+      app.kill();
+  }
+  bool anythingWritten() const {
+    return QDir(home.path() + "/.local/share/Tavelo").exists() &&
+           !QDir(home.path() + "/.local/share/Tavelo")
+                .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+  }
+};
+
+// The id of the top-level window whose title is `title`, or an empty text.
+QString findWindow(const QString& title) {
+  const QString tree = run("xwininfo", {"-root", "-children"});
+  static const QRegularExpression idPattern("^\\s*(0x[0-9a-f]+)",
+                                            QRegularExpression::MultilineOption);
+  auto it = idPattern.globalMatch(tree);
+  while (it.hasNext()) {
+    const QString id = it.next().captured(1);
+    const QString name = run("xprop", {"-id", id, "_NET_WM_NAME"});
+    if (name.contains("\"" + title + "\""))
+      return id;
+  }
+  return {};
+}
+
+TEST(Startup, ShowsItsWindowOnADisplayAndWritesNothingUntilTheFirstChange) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "needs a display (the test command runs it under xvfb-run)";
+  Started started("xcb");
+  ASSERT_TRUE(started.app.waitForStarted(5000));
+  const QString title = QString::fromUtf8("Tavelo — Personal Management");
+  QString window;
+  for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+    QThread::msleep(100);
+    window = findWindow(title);
+  }
+  ASSERT_FALSE(window.isEmpty()) << "no window titled " << title.toStdString();
+  const QString info = run("xwininfo", {"-id", window});
+  EXPECT_TRUE(info.contains("Width: 1200")) << info.toStdString();
+  EXPECT_TRUE(info.contains("Height: 760")) << info.toStdString();
+  EXPECT_EQ(started.app.state(), QProcess::Running);
+  EXPECT_FALSE(started.anythingWritten());
+}
+
+TEST(Startup, RunsOffscreenWithoutADisplayAndWritesNothing) {
+  Started started("offscreen");
+  ASSERT_TRUE(started.app.waitForStarted(5000));
+  EXPECT_FALSE(started.app.waitForFinished(1500)) << "the program ended by itself";
+  EXPECT_EQ(started.app.state(), QProcess::Running);
+  EXPECT_FALSE(started.anythingWritten());
+}
+
+TEST(Startup, SaysItCouldNotRunWhenThereIsNoDisplay) {
+  QProcess app;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QTemporaryDir home;
+  env.insert("HOME", home.path());
+  env.insert("QT_QPA_PLATFORM", "xcb");
+  env.insert("DISPLAY", ":9999");
+  app.setProcessEnvironment(env);
+  app.start(TAVELO_BINARY, {});
+  ASSERT_TRUE(app.waitForFinished(10000));
+  EXPECT_NE(app.exitCode() + (app.exitStatus() == QProcess::CrashExit ? 1 : 0), 0);
+  EXPECT_TRUE(QString::fromUtf8(app.readAllStandardError()).contains("Tavelo could not be run"));
+}
+
+} // namespace

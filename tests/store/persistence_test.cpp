@@ -1,0 +1,310 @@
+#include "core/json.h"
+#include "host/sqlite_local_store.h"
+#include "store/actions.h"
+#include "store/document_persister.h"
+#include "store/state_fields.h"
+#include "support/store_fixture.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace tavelo {
+namespace {
+
+using testing::StoreFixture;
+
+JsonRecord note(int n, const std::string& text = "hello") {
+  return json::Object{{"id", "n" + std::to_string(n)},
+                      {"title", text},
+                      {"pinned", n % 2 == 0},
+                      {"amount", n * 1.25}};
+}
+
+void addNotes(AppStore& store, int count) {
+  store.change([&](const AppState& s) {
+    AppState next = s;
+    Collection<JsonRecord>::List nodes;
+    for (int i = 0; i < count; ++i)
+      nodes.push_back(std::make_shared<const Node<JsonRecord>>(note(i)));
+    next.notes = Collection<JsonRecord>(std::move(nodes));
+    return next;
+  });
+}
+
+std::size_t bytesWritten(const DocumentChanges& c) {
+  std::size_t n = 0;
+  for (const auto& [id, text] : c.newChunks)
+    n += text.size();
+  for (const auto& [name, text] : c.plainFields)
+    n += text.size();
+  for (const auto& [name, ids] : c.listFields)
+    n += ids.size();
+  return n;
+}
+
+TEST(Persistence, FirstChangeWritesEverythingThenOnlyWhatChanged) {
+  StoreFixture f;
+  setTheme(*f.store, "light");
+  EXPECT_EQ(f.local.lastChanges().plainFields.size() + f.local.lastChanges().listFields.size(),
+            60u);
+  const int writes = f.local.documentWrites();
+  setPage(*f.store, "notes");
+  EXPECT_EQ(f.local.documentWrites(), writes) << "page is not persisted";
+  updateSettings(*f.store, [](Settings& s) { s.soundEnabled = false; });
+  ASSERT_EQ(f.local.lastChanges().plainFields.size(), 1u);
+  EXPECT_EQ(f.local.lastChanges().plainFields[0].first, "settings");
+  EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true));
+}
+
+TEST(Persistence, OneRecordChangeInALongListRewritesOneSmallChunk) {
+  StoreFixture f;
+  addNotes(*f.store, 5000);
+  const std::size_t whole = serializeDocument(f.state()).size();
+  struct Step {
+    const char* what;
+    std::function<void(AppState&)> edit;
+  } steps[] = {
+      {"prepend", [](AppState& s) { s.notes = s.notes.prepended(note(9000)); }},
+      {"append", [](AppState& s) { s.notes = s.notes.appended(note(9001)); }},
+      {"update middle",
+       [](AppState& s) {
+         s.notes = s.notes.updatedById("n2500", [](JsonRecord& r) { r.set("title", "edited"); });
+       }},
+      {"remove", [](AppState& s) { s.notes = s.notes.removedById("n100"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    f.store->change([&](const AppState& s) {
+      AppState next = s;
+      step.edit(next);
+      return next;
+    });
+    const DocumentChanges& c = f.local.lastChanges();
+    EXPECT_LE(c.newChunks.size(), 2u);
+    EXPECT_LT(bytesWritten(c) * 20, whole);
+    EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true));
+  }
+  // Growing one record at a time does not splinter the list.
+  for (int i = 0; i < 300; ++i)
+    f.store->change([&](const AppState& s) {
+      AppState next = s;
+      next.notes = next.notes.prepended(note(10000 + i));
+      return next;
+    });
+  EXPECT_LT(f.local.rows().chunks.size(), 5300u / 32);
+  EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true));
+}
+
+// A random walk of actions; after every one the rows hold exactly the full document, and a restart
+// reads back the same document.
+TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
+  StoreFixture f;
+  std::mt19937 rng(20261215);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  int counter = 0;
+  for (int step = 0; step < 400; ++step) {
+    AppStore& store = *f.store;
+    const std::string noteId = "n" + std::to_string(pick(counter + 1));
+    switch (pick(12)) {
+    case 0:
+      setModule(store, std::vector<std::string>{"health", "money", "routine"}[pick(3)]);
+      break;
+    case 1:
+      addTag(store, "tag " + std::to_string(step));
+      break;
+    case 2:
+      if (!store.state().tags.empty())
+        deleteTag(store, store.state().tags[pick(int(store.state().tags.size()))].id);
+      break;
+    case 3:
+    case 4:
+      store.change([&](const AppState& s) {
+        AppState n = s;
+        n.notes = pick(2) ? n.notes.prepended(note(++counter, "line\n\"quoted\" ✓"))
+                          : n.notes.appended(note(++counter));
+        return n;
+      });
+      break;
+    case 5:
+      store.change([&](const AppState& s) {
+        AppState n = s;
+        n.notes = n.notes.updatedById(noteId, [&](JsonRecord& r) { r.set("title", step); });
+        return n;
+      });
+      break;
+    case 6:
+      store.change([&](const AppState& s) {
+        AppState n = s;
+        n.notes = n.notes.removedById(noteId);
+        return n;
+      });
+      break;
+    case 7:
+      touchToday(store);
+      f.clock.advance(dates::kDayMs / 3);
+      break;
+    case 8: {
+      Person p;
+      p.name = "P" + std::to_string(step);
+      const Person added = addPerson(store, p);
+      store.change([&](const AppState& s) {
+        AppState n = s;
+        n.medications = n.medications.prepended(
+            json::Object{{"id", "m" + std::to_string(step)}, {"personId", added.id}});
+        return n;
+      });
+      if (pick(2))
+        deletePerson(store, added.id);
+      break;
+    }
+    case 9:
+      setEyeRestIntervalMin(store, pick(200));
+      break;
+    case 10:
+      setFeatureOrder(store, {"money.x", "health.y"});
+      break;
+    case 11:
+      f.reopen();
+      break;
+    }
+    ASSERT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true))
+        << "step " << step;
+  }
+  const std::string before = serializeDocument(f.state(), true);
+  EXPECT_EQ(serializeDocument(f.reopen().state(), true), before);
+}
+
+TEST(Persistence, CollectionsNotYetTypedRoundTripByteForByte) {
+  // Written the way a browser writes: odd numbers, escapes, nesting, nulls, member order.
+  const std::string vehicles =
+      R"([{"id":"v1","name":"Swift \"VXi\"","insuranceExpiry":"2026-04-01","odometer":45210.5,"tiny":1e-7,"big":1e+21,"docs":[{"t":"RC","d":null}],"note":"line\nbreak\t✓ \u0001"},{"z":1,"a":2}])";
+  StoreFixture f;
+  f.local.rows().version = "0";
+  f.local.rows().chunks[7] = vehicles.substr(1, vehicles.size() - 2);
+  f.local.rows().fields["vehicles"] = DocumentRows::Field{std::nullopt, "7"};
+  AppStore& store = f.reopen();
+  setTheme(store, "light");
+  const std::string text = assembleDocumentText(f.local.rows());
+  EXPECT_NE(text.find("\"vehicles\":" + vehicles + ","), std::string::npos);
+  EXPECT_EQ(text, serializeDocument(store.state(), true));
+  EXPECT_EQ(f.local.rows().chunks.count(7), 1u) << "the unchanged chunk is not rewritten";
+}
+
+TEST(Persistence, NonCanonicalStoredTextIsRewrittenAtTheFirstChange) {
+  StoreFixture f;
+  f.local.rows().version = "0";
+  f.local.rows().chunks[1] = R"({ "id" : "a", "n" : 1.50 })";
+  f.local.rows().fields["notes"] = DocumentRows::Field{std::nullopt, "1"};
+  f.local.rows().fields["profile"] = DocumentRows::Field{R"({"currency":"$" , "name":"A"})", {}};
+  AppStore& store = f.reopen();
+  setTheme(store, "light");
+  EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(store.state(), true));
+  EXPECT_EQ(json::stringify(f.reopen().state().notes[0]), R"({"id":"a","n":1.5})");
+}
+
+TEST(Persistence, AFailedWriteKeepsTheOldDocumentAndTheNextWriteCatchesUp) {
+  StoreFixture f;
+  addNotes(*f.store, 100);
+  const std::string saved = assembleDocumentText(f.local.rows());
+
+  f.local.failNextWrites(1);
+  EXPECT_THROW(setTheme(*f.store, "light"), StoreWriteError);
+  EXPECT_EQ(f.state().theme, "light") << "the change stands in memory";
+  EXPECT_EQ(assembleDocumentText(f.local.rows()), saved) << "the disk is untouched";
+
+  f.local.failNextWrites(1);
+  EXPECT_THROW(f.store->change([](const AppState& s) {
+    AppState n = s;
+    n.notes = n.notes.removedById("n5");
+    return n;
+  }),
+               StoreWriteError);
+
+  setModule(*f.store, "money");
+  EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true));
+  const AppState& back = f.reopen().state();
+  EXPECT_EQ(back.theme, "light");
+  EXPECT_EQ(back.module, "money");
+  EXPECT_EQ(back.notes.size(), 99u);
+}
+
+TEST(Persistence, WithoutALocalStoreEverythingStaysInMemory) {
+  FixedClock clock(testing::kTuesdayMorning);
+  SequentialIdGenerator ids;
+  AppStore store(clock, ids, nullptr);
+  EXPECT_FALSE(store.persistent());
+  setTheme(store, "light");
+  EXPECT_EQ(store.state().theme, "light");
+}
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("tavelo-sqlite-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder);
+  }
+  void TearDown() override {
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove_all(folder);
+  }
+  std::filesystem::path folder;
+  FixedClock clock{testing::kTuesdayMorning};
+  SequentialIdGenerator ids;
+};
+
+TEST_F(SqliteStoreTest, TheFileAppearsAtTheFirstChangeAndHoldsTheDocument) {
+  const auto file = folder / "data" / "tavelo.db";
+  std::string written;
+  {
+    SqliteLocalStore local(file);
+    AppStore store(clock, ids, &local);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "starting writes nothing";
+    updateProfile(store, [](Profile& p) { p.name = "Asha"; });
+    addNotes(store, 300);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    written = serializeDocument(store.state(), true);
+    EXPECT_EQ(assembleDocumentText(local.readDocument()), written);
+  }
+  SqliteLocalStore local(file);
+  AppStore store(clock, ids, &local);
+  EXPECT_EQ(store.loadKind(), LoadOutcome::Kind::Loaded);
+  EXPECT_EQ(store.state().profile->name, "Asha");
+  EXPECT_EQ(serializeDocument(store.state(), true), written);
+  local.writeText("k", "v");
+  EXPECT_EQ(local.readText("k"), "v");
+  local.removeText("k");
+  EXPECT_EQ(local.readText("k"), std::nullopt);
+}
+
+TEST_F(SqliteStoreTest, AWriteThatCannotGetTheDatabaseFailsWholeAndTheNextOneCatchesUp) {
+  const auto file = folder / "tavelo.db";
+  SqliteLocalStore local(file);
+  AppStore store(clock, ids, &local);
+  addNotes(store, 50);
+  const std::string saved = assembleDocumentText(local.readDocument());
+
+  // Another connection holds the database: the write times out and nothing of it lands.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_THROW(setTheme(store, "light"), StoreWriteError);
+  EXPECT_EQ(store.state().theme, "light");
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(assembleDocumentText(local.readDocument()), saved);
+
+  setModule(store, "money");
+  SqliteLocalStore again(file);
+  const std::string text = assembleDocumentText(again.readDocument());
+  EXPECT_EQ(text, serializeDocument(store.state(), true));
+  EXPECT_NE(text.find(R"("theme":"light")"), std::string::npos);
+}
+
+} // namespace
+} // namespace tavelo

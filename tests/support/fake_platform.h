@@ -1,0 +1,73 @@
+#pragma once
+
+#include "host/platform.h"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tavelo::testing {
+
+// A Platform that records what the application asked and answers from a script.
+class FakePlatform final : public Platform {
+public:
+  explicit FakePlatform(LocalStore* store = nullptr) : store_(store) {}
+
+  LocalStore* localStore() override { return store_; }
+  void showMessage(const std::string& text) override { messages.push_back(text); }
+  bool askYesNo(const std::string& question) override {
+    questions.push_back(question);
+    if (answers.empty())
+      return false;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  SaveResult saveTextFile(const std::string& name, const std::string& mediaType,
+                          const std::string& text) override {
+    saved.push_back(SavedFile{name, mediaType, text});
+    return saveResult;
+  }
+  std::optional<std::string> openTextFile(const std::string& extension) override {
+    openedExtensions.push_back(extension);
+    return fileToOpen;
+  }
+  void writeClipboard(const std::string& text) override { clipboard = text; }
+  bool prefersLightScheme() override { return light; }
+  Unsubscribe onColorSchemeChange(std::function<void(bool)> listener) override {
+    const int id = nextId_++;
+    schemeListeners_[id] = std::move(listener);
+    return [this, id] { schemeListeners_.erase(id); };
+  }
+  void reload() override { ++reloads; }
+
+  // Test controls.
+  void setLight(bool value) {
+    light = value;
+    const auto listeners = schemeListeners_;
+    for (const auto& [id, fn] : listeners)
+      fn(value);
+  }
+
+  struct SavedFile {
+    std::string name, mediaType, text;
+  };
+  std::vector<std::string> messages;
+  std::vector<std::string> questions;
+  std::deque<bool> answers;
+  std::vector<SavedFile> saved;
+  SaveResult saveResult{SaveResult::Outcome::Saved, {}};
+  std::vector<std::string> openedExtensions;
+  std::optional<std::string> fileToOpen;
+  std::string clipboard;
+  bool light = false;
+  int reloads = 0;
+
+private:
+  LocalStore* store_;
+  std::map<int, std::function<void(bool)>> schemeListeners_;
+  int nextId_ = 1;
+};
+
+} // namespace tavelo::testing
