@@ -21,12 +21,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <class Make> Collection<JsonRecord> records(int count, Make&& make) {
-  Collection<JsonRecord>::List nodes;
+template <class T = JsonRecord, class Make> Collection<T> records(int count, Make&& make) {
+  typename Collection<T>::List nodes;
   nodes.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    nodes.push_back(std::make_shared<const Node<JsonRecord>>(make(i)));
-  return Collection<JsonRecord>(std::move(nodes));
+    nodes.push_back(std::make_shared<const Node<T>>(make(i)));
+  return Collection<T>(std::move(nodes));
 }
 
 std::string dateOf(int i) {
@@ -46,13 +46,14 @@ AppState largeHousehold() {
                         {"date", dateOf(i)},
                         {"createdAt", "2025-06-01T10:00:00.000Z"}};
   });
-  s.medicationLogs = records(20000, [&](int i) {
-    return json::Object{{"id", "l" + std::to_string(i)},
-                        {"medicationId", "m" + std::to_string(i % 8)},
-                        {"date", dateOf(i)},
-                        {"time", "08:00"},
-                        {"status", i % 5 ? "taken" : "pending"},
-                        {"takenAt", nullptr}};
+  s.medicationLogs = records<MedicationLog>(20000, [&](int i) {
+    MedicationLog l;
+    l.id = "l" + std::to_string(i);
+    l.medicationId = "m" + std::to_string(i % 8);
+    l.date = dateOf(i);
+    l.scheduledTime = "08:00";
+    l.status = i % 5 ? "taken" : "pending";
+    return l;
   });
   const std::string picture = "data:image/jpeg;base64," + std::string(60 * 1024, 'Q');
   s.reminders = records(5000, [&](int i) {
@@ -119,7 +120,7 @@ void toggleDoseLog(AppStore& store, int i) {
   store.change([&](const AppState& s) {
     AppState n = s;
     n.medicationLogs = n.medicationLogs.updatedById(
-        id, [&](JsonRecord& r) { r.set("status", i % 2 ? "taken" : "pending"); });
+        id, [&](MedicationLog& l) { l.status = i % 2 ? "taken" : "pending"; });
     return n;
   });
 }

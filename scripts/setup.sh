@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libssl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-color-emoji fonts-dejavu-core
+  fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth x11-utils dbus dbus-x11
 )
 

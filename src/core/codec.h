@@ -88,11 +88,13 @@ template <class T> void readRecord(const json::Value& j, T& record) {
       Fields<T>::list);
   if constexpr (HasExtra<T>) {
     record.extra.clear();
-    for (const auto& [key, value] : j.asObject()) {
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    for (const json::Member& m : j.asObject()) {
+      const std::string& key = m.first;
       const bool known =
           std::apply([&](const auto&... f) { return ((key == f.name) || ...); }, Fields<T>::list);
       if (!known)
-        record.extra.emplace_back(key, value);
+        record.extra.emplace_back(key, m.second);
     }
   }
 }

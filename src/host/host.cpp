@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "core/ids.h"
+#include "crash_hooks.h"
+#include "error_screen.h"
 #include "main_window.h"
 #include "qt_platform.h"
 #include "sqlite_local_store.h"
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 namespace tavelo {
@@ -34,25 +37,51 @@ void setRootViewFactory(RootViewFactory factory) {
   rootViewFactory() = std::move(factory);
 }
 
+std::filesystem::path defaultCacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+    return std::filesystem::path(xdg) / "Tavelo";
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".cache" / "Tavelo";
+}
+
 QString couldNotRunMessage(const QString& reason) {
   return QStringLiteral("Tavelo could not be run: %1").arg(reason);
 }
 
 Host::Host(std::filesystem::path dataFolder, std::unique_ptr<Clock> clock,
-           std::unique_ptr<IdGenerator> ids)
+           std::unique_ptr<IdGenerator> ids, std::filesystem::path crashMarker)
     : databaseFile_(dataFolder / "tavelo.db"), clock_(std::move(clock)), ids_(std::move(ids)) {
   if (!clock_)
     clock_ = std::make_unique<SystemClock>();
   if (!ids_)
     ids_ = std::make_unique<RandomIdGenerator>();
   localStore_ = std::make_unique<SqliteLocalStore>(databaseFile_);
+  // Before anything is drawn: every failure from now on reaches the crash log.
+  if (!crashMarker.empty())
+    installCrashHooks(localStore_.get(), *clock_, crashMarker);
+  setCrashLogStore(localStore_.get());
+  setRenderFailureHandler([this](const CrashEntry& failure) {
+    showErrorScreen(QString::fromStdString(failure.message), diagnosticText(failure, *clock_));
+  });
   platform_ = std::make_unique<QtPlatform>(localStore_.get(), [this] { reload(); });
   window_ = std::make_unique<MainWindow>();
   platform_->setWindow(window_.get());
   buildStoreAndViews();
 }
 
+void Host::showErrorScreen(const QString& message, const std::string& diagnostic) {
+  QTimer::singleShot(0, this, [this, message, diagnostic] {
+    if (qobject_cast<ErrorScreen*>(window_->centralWidget()))
+      return; // the first failure is the one to show
+    delete window_->takeCentralWidget();
+    window_->setCentralWidget(new ErrorScreen(
+        message, [this] { reload(); },
+        [this, diagnostic] { platform_->writeClipboard(diagnostic); }));
+  });
+}
+
 Host::~Host() {
+  setRenderFailureHandler(nullptr);
   // Views first: they hold observations of the store.
   if (window_)
     delete window_->takeCentralWidget();
@@ -96,12 +125,13 @@ int runApplication(int argc, char** argv) {
           previous(type, context, message);
       });
 
-  QApplication app(argc, argv);
+  TaveloApplication app(argc, argv);
   configureApplication();
 
   std::unique_ptr<Host> host;
   try {
-    host = std::make_unique<Host>(defaultDataFolder());
+    host = std::make_unique<Host>(defaultDataFolder(), nullptr, nullptr,
+                                  defaultCacheFolder() / "crash-marker");
     host->window().show();
   } catch (const std::exception& e) {
     const QString message = couldNotRunMessage(QString::fromUtf8(e.what()));

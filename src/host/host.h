@@ -30,8 +30,9 @@ class Host : public QObject {
 public:
   // `dataFolder` holds the local store; `store` may be given instead (tests). Clock and ids default
   // to the real ones.
+  // `crashMarker` is the file a fatal signal leaves its trace in (empty: no crash hooks).
   explicit Host(std::filesystem::path dataFolder, std::unique_ptr<Clock> clock = nullptr,
-                std::unique_ptr<IdGenerator> ids = nullptr);
+                std::unique_ptr<IdGenerator> ids = nullptr, std::filesystem::path crashMarker = {});
   ~Host() override;
 
   MainWindow& window() { return *window_; }
@@ -43,6 +44,9 @@ public:
   // beneath itself.
   void reload();
   void reloadNow();
+
+  // Replaces everything in the window with the error screen (after the current event).
+  void showErrorScreen(const QString& message, const std::string& diagnostic);
 
 signals:
   void reloaded();
@@ -64,6 +68,9 @@ void configureApplication();
 
 // The program: QApplication, metadata, the host and its window; returns the exit code.
 int runApplication(int argc, char** argv);
+
+// The per-user cache folder: $XDG_CACHE_HOME/Tavelo, else ~/.cache/Tavelo.
+std::filesystem::path defaultCacheFolder();
 
 // The message printed when the program cannot start.
 QString couldNotRunMessage(const QString& reason);

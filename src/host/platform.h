@@ -3,10 +3,16 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavelo {
 
 class LocalStore;
+
+struct OpenedFile {
+  std::string name; // the file's name, without its folder
+  std::string text;
+};
 
 struct SaveResult {
   enum class Outcome { Saved, Cancelled, Failed };
@@ -37,7 +43,7 @@ public:
                                   const std::string& text) = 0;
   // Lets the user pick one file (`extension` such as ".json") and returns its whole text;
   // nullopt when cancelled. Throws std::runtime_error when the file cannot be read.
-  virtual std::optional<std::string> openTextFile(const std::string& extension) = 0;
+  virtual std::optional<OpenedFile> openTextFile(const std::string& extension) = 0;
 
   // Best effort; failures are ignored.
   virtual void writeClipboard(const std::string& text) = 0;
@@ -45,6 +51,10 @@ public:
   // Whether the system prefers a light appearance, and its changes while the window is open.
   virtual bool prefersLightScheme() = 0;
   virtual Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) = 0;
+
+  // Plays mono samples. The shared output serves the short effect sounds for the whole run; any
+  // other sound gets an output of its own. Silently nothing without an audio device.
+  virtual void playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) = 0;
 
   // Starts the application afresh: the store document is read again, every view rebuilt.
   virtual void reload() = 0;

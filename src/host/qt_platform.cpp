@@ -1,5 +1,6 @@
 #include "qt_platform.h"
 
+#include "audio_output.h"
 #include "color_scheme.h"
 #include "main_window.h"
 
@@ -28,7 +29,17 @@ QtPlatform::QtPlatform(LocalStore* store, std::function<void()> reload)
 }
 
 QtPlatform::~QtPlatform() {
+  delete audio_;
   delete scheme_;
+}
+
+void QtPlatform::playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) {
+  if (!audio_)
+    audio_ = new AudioOutput();
+  if (sharedOutput)
+    audio_->playShared(samples, sampleRate);
+  else
+    audio_->playOwn(samples, sampleRate);
 }
 
 void QtPlatform::showMessage(const std::string& text) {
@@ -73,7 +84,7 @@ SaveResult QtPlatform::saveTextFile(const std::string& suggestedName, const std:
   return SaveResult{SaveResult::Outcome::Saved, {}};
 }
 
-std::optional<std::string> QtPlatform::openTextFile(const std::string& extension) {
+std::optional<OpenedFile> QtPlatform::openTextFile(const std::string& extension) {
   const QString pattern = "*" + QString::fromStdString(extension);
   const QString path = QFileDialog::getOpenFileName(window_, "Open file", QDir::homePath(),
                                                     "Files (" + pattern + ")");
@@ -84,7 +95,8 @@ std::optional<std::string> QtPlatform::openTextFile(const std::string& extension
     throw std::runtime_error("Could not read " + QFileInfo(path).fileName().toStdString() + ": " +
                              file.errorString().toStdString());
   const QByteArray bytes = file.readAll();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  return OpenedFile{QFileInfo(path).fileName().toStdString(),
+                    std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))};
 }
 
 void QtPlatform::writeClipboard(const std::string& text) {

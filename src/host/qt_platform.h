@@ -9,6 +9,7 @@
 
 namespace tavelo {
 
+class AudioOutput;
 class ColorSchemeWatcher;
 
 // The Platform of the real program: Qt dialogs and clipboard, the desktop's colour scheme, and the
@@ -26,10 +27,11 @@ public:
   bool askYesNo(const std::string& question) override;
   SaveResult saveTextFile(const std::string& suggestedName, const std::string& mediaType,
                           const std::string& text) override;
-  std::optional<std::string> openTextFile(const std::string& extension) override;
+  std::optional<OpenedFile> openTextFile(const std::string& extension) override;
   void writeClipboard(const std::string& text) override;
   bool prefersLightScheme() override;
   Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;
+  void playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) override;
   void reload() override;
 
 private:
@@ -37,6 +39,7 @@ private:
   std::function<void()> reload_;
   QPointer<QWidget> window_;
   ColorSchemeWatcher* scheme_;
+  AudioOutput* audio_ = nullptr;
   std::map<int, std::function<void(bool)>> schemeListeners_;
   int nextListener_ = 1;
 };

@@ -3,15 +3,38 @@
 #include "app_store.h"
 #include "core/clock.h"
 #include "core/dates.h"
+#include "core/text.h"
 
 #include <cmath>
+#include <type_traits>
 
 namespace tavelo {
 
 namespace {
 
-// Runs `edit` on a copy of the state as one change.
-template <class Edit> void update(AppStore& store, Edit&& edit) {
+// The records of a deleted person pass to "self"; the others stay shared.
+template <class T> Collection<T> movedToSelf(const Collection<T>& records, const std::string& id) {
+  return records.mapped([&](const T& r) -> std::optional<T> {
+    if constexpr (std::is_same_v<T, JsonRecord>) {
+      const json::Value* personId = r.find("personId");
+      if (!personId || !personId->isString() || personId->asString() != id)
+        return std::nullopt;
+      T copy = r;
+      copy.set("personId", kSelfPersonId);
+      return copy;
+    } else {
+      if (r.personId != id)
+        return std::nullopt;
+      T copy = r;
+      copy.personId = kSelfPersonId;
+      return copy;
+    }
+  });
+}
+
+} // namespace
+
+void updateState(AppStore& store, const std::function<void(AppState&)>& edit) {
   store.change([&](const AppState& s) {
     AppState next = s;
     edit(next);
@@ -19,119 +42,104 @@ template <class Edit> void update(AppStore& store, Edit&& edit) {
   });
 }
 
-} // namespace
-
 void setModule(AppStore& store, const std::string& module) {
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.module = module;
     s.page = moduleHomePage(module);
   });
 }
 
 void setPage(AppStore& store, const std::string& pageId) {
-  update(store, [&](AppState& s) { s.page = pageId; });
+  updateState(store, [&](AppState& s) { s.page = pageId; });
 }
 
 void setTheme(AppStore& store, const std::string& theme) {
-  update(store, [&](AppState& s) { s.theme = theme; });
+  updateState(store, [&](AppState& s) { s.theme = theme; });
 }
 
 void toggleTheme(AppStore& store) {
-  update(store, [&](AppState& s) { s.theme = s.theme == "dark" ? "light" : "dark"; });
+  updateState(store, [&](AppState& s) { s.theme = s.theme == "dark" ? "light" : "dark"; });
 }
 
 void updateSettings(AppStore& store, const std::function<void(Settings&)>& edit) {
-  update(store, [&](AppState& s) { s.settings = s.settings.with(edit); });
+  updateState(store, [&](AppState& s) { s.settings = s.settings.with(edit); });
 }
 
 Tag addTag(AppStore& store, const std::string& name, const std::string& color) {
   Tag tag;
   tag.id = store.newId();
-  // Trimmed of ASCII white space, as the form's input is.
-  const auto first = name.find_first_not_of(" \t\n\r\f\v");
-  const auto last = name.find_last_not_of(" \t\n\r\f\v");
-  tag.name = first == std::string::npos ? "" : name.substr(first, last - first + 1);
+  tag.name = text::trimmed(name);
   tag.color = color.empty() ? "#06B6D4" : color;
-  update(store, [&](AppState& s) { s.tags = s.tags.appended(tag); });
+  updateState(store, [&](AppState& s) { s.tags = s.tags.appended(tag); });
   return tag;
 }
 
 void updateTag(AppStore& store, const std::string& id, const std::function<void(Tag&)>& edit) {
-  update(store, [&](AppState& s) { s.tags = s.tags.updatedById(id, edit); });
+  updateState(store, [&](AppState& s) { s.tags = s.tags.updatedById(id, edit); });
 }
 
 void deleteTag(AppStore& store, const std::string& id) {
-  update(store, [&](AppState& s) { s.tags = s.tags.removedById(id); });
+  updateState(store, [&](AppState& s) { s.tags = s.tags.removedById(id); });
 }
 
 void addTemplate(AppStore& store, json::Object fields) {
   json::Value record(std::move(fields));
   record.set("id", store.newId());
   record.set("createdAt", store.nowTimestamp());
-  update(store, [&](AppState& s) { s.templates = s.templates.prepended(record); });
+  updateState(store, [&](AppState& s) { s.templates = s.templates.prepended(record); });
 }
 
 void deleteTemplate(AppStore& store, const std::string& id) {
-  update(store, [&](AppState& s) { s.templates = s.templates.removedById(id); });
+  updateState(store, [&](AppState& s) { s.templates = s.templates.removedById(id); });
 }
 
 void updateProfile(AppStore& store, const std::function<void(Profile&)>& edit) {
-  update(store, [&](AppState& s) { s.profile = s.profile.with(edit); });
+  updateState(store, [&](AppState& s) { s.profile = s.profile.with(edit); });
 }
 
 Person addPerson(AppStore& store, Person person) {
   person.id = store.newId();
-  update(store, [&](AppState& s) { s.people = s.people.appended(person); });
+  updateState(store, [&](AppState& s) { s.people = s.people.appended(person); });
   return person;
 }
 
 void updatePerson(AppStore& store, const std::string& id,
                   const std::function<void(Person&)>& edit) {
-  update(store, [&](AppState& s) { s.people = s.people.updatedById(id, edit); });
+  updateState(store, [&](AppState& s) { s.people = s.people.updatedById(id, edit); });
 }
 
 void deletePerson(AppStore& store, const std::string& id) {
   if (id == kSelfPersonId)
     return;
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.people = s.people.removedById(id);
-    auto reassign = [&](const Collection<JsonRecord>& records) {
-      return records.mapped([&](const JsonRecord& r) -> std::optional<JsonRecord> {
-        const json::Value* personId = r.find("personId");
-        if (!personId || !personId->isString() || personId->asString() != id)
-          return std::nullopt;
-        JsonRecord copy = r;
-        copy.set("personId", kSelfPersonId);
-        return copy;
-      });
-    };
-    s.medications = reassign(s.medications);
-    s.habits = reassign(s.habits);
-    s.bodyLogs = reassign(s.bodyLogs);
-    s.sleepLogs = reassign(s.sleepLogs);
+    s.medications = movedToSelf(s.medications, id);
+    s.habits = movedToSelf(s.habits, id);
+    s.bodyLogs = movedToSelf(s.bodyLogs, id);
+    s.sleepLogs = movedToSelf(s.sleepLogs, id);
   });
 }
 
 void setPin(AppStore& store, const std::string& pinHash) {
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.pinEnabled = true;
     s.pinHash = pinHash;
   });
 }
 
 void disablePin(AppStore& store) {
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.pinEnabled = false;
     s.pinHash.clear();
   });
 }
 
 void toggleLockOnMinimize(AppStore& store) {
-  update(store, [&](AppState& s) { s.lockOnMinimize = !s.lockOnMinimize; });
+  updateState(store, [&](AppState& s) { s.lockOnMinimize = !s.lockOnMinimize; });
 }
 
 void toggleFeatureHidden(AppStore& store, const std::string& key) {
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.featureLayout = s.featureLayout.with([&](FeatureLayout& layout) {
       const FeatureLayoutEntry* found = layout.find(key);
       FeatureLayoutEntry entry = found ? *found : FeatureLayoutEntry{};
@@ -142,7 +150,7 @@ void toggleFeatureHidden(AppStore& store, const std::string& key) {
 }
 
 void setFeatureOrder(AppStore& store, const std::vector<std::string>& keys) {
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.featureLayout = s.featureLayout.with([&](FeatureLayout& layout) {
       for (std::size_t i = 0; i < keys.size(); ++i) {
         const FeatureLayoutEntry* found = layout.find(keys[i]);
@@ -158,7 +166,7 @@ void setFeatureOrder(AppStore& store, const std::vector<std::string>& keys) {
 }
 
 void resetFeatureLayout(AppStore& store, const std::optional<std::string>& module) {
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.featureLayout = s.featureLayout.with([&](FeatureLayout& layout) {
       if (!module) {
         layout.entries.clear();
@@ -171,15 +179,15 @@ void resetFeatureLayout(AppStore& store, const std::optional<std::string>& modul
 }
 
 void setAppLocale(AppStore& store, const std::string& code) {
-  update(store, [&](AppState& s) { s.appLocale = code; });
+  updateState(store, [&](AppState& s) { s.appLocale = code; });
 }
 
 void setEyeRestEnabled(AppStore& store, bool on) {
-  update(store, [&](AppState& s) { s.eyeRestEnabled = on; });
+  updateState(store, [&](AppState& s) { s.eyeRestEnabled = on; });
 }
 
 void setPostureEnabled(AppStore& store, bool on) {
-  update(store, [&](AppState& s) { s.postureEnabled = on; });
+  updateState(store, [&](AppState& s) { s.postureEnabled = on; });
 }
 
 std::int64_t clampMinutes(double minutes, std::int64_t low, std::int64_t high) {
@@ -194,11 +202,11 @@ std::int64_t clampMinutes(double minutes, std::int64_t low, std::int64_t high) {
 }
 
 void setEyeRestIntervalMin(AppStore& store, double minutes) {
-  update(store, [&](AppState& s) { s.eyeRestIntervalMin = clampMinutes(minutes, 5, 120); });
+  updateState(store, [&](AppState& s) { s.eyeRestIntervalMin = clampMinutes(minutes, 5, 120); });
 }
 
 void setPostureIntervalMin(AppStore& store, double minutes) {
-  update(store, [&](AppState& s) { s.postureIntervalMin = clampMinutes(minutes, 5, 180); });
+  updateState(store, [&](AppState& s) { s.postureIntervalMin = clampMinutes(minutes, 5, 180); });
 }
 
 void touchToday(AppStore& store) {
@@ -208,7 +216,7 @@ void touchToday(AppStore& store) {
   const Engagement& e = *store.state().engagement;
   if (e.lastActiveYMD == today)
     return;
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.engagement = s.engagement.with([&](Engagement& g) {
       const std::int64_t streak = g.lastActiveYMD == yesterday ? g.dayStreak + 1 : 1;
       g.lastActiveYMD = today;
@@ -223,7 +231,7 @@ void completeDailyQuest(AppStore& store) {
   const std::string today = dates::utcDateKey(store.clock().now());
   if (store.state().engagement->questDoneYMD == today)
     return;
-  update(store, [&](AppState& s) {
+  updateState(store, [&](AppState& s) {
     s.engagement = s.engagement.with([&](Engagement& g) {
       g.questDoneYMD = today;
       g.questsCompleted += 1;

@@ -14,6 +14,9 @@ class AppStore;
 // Actions of the common slices. Each is one change of the store and one write. Record edits are
 // given as functions that change a copy of the record (the typed form of merging fields).
 
+// Runs `edit` on a copy of the state as one change: the body of most actions, features' too.
+void updateState(AppStore& store, const std::function<void(AppState&)>& edit);
+
 void setModule(AppStore& store, const std::string& module);
 void setPage(AppStore& store, const std::string& pageId);
 void setTheme(AppStore& store, const std::string& theme);

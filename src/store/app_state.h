@@ -3,6 +3,7 @@
 #include "core/codec.h"
 #include "core/collection.h"
 #include "core/json.h"
+#include "health/medication_records.h"
 
 #include <cstdint>
 #include <optional>
@@ -94,8 +95,8 @@ struct AppState {
   // Feature collections. Those whose feature is not built yet hold their records as JSON objects,
   // exactly as read, so that nothing stored is lost or altered.
   Collection<JsonRecord> reminders;
-  Collection<JsonRecord> medications;
-  Collection<JsonRecord> medicationLogs;
+  Collection<Medication> medications;
+  Collection<MedicationLog> medicationLogs;
   Collection<JsonRecord> transactions;
   Collection<JsonRecord> budgets;
   Collection<JsonRecord> habits;

@@ -74,6 +74,55 @@ void recordCrash(LocalStore& store, const Clock& clock, CrashEntry entry) {
   }
 }
 
+namespace {
+
+// An empty stack or chain of views counts as none, as it shows nothing.
+const std::string* present(const std::optional<std::string>& text) {
+  return text && !text->empty() ? &*text : nullptr;
+}
+
+} // namespace
+
+std::string crashReportText(const std::vector<CrashEntry>& entries, const Clock& clock) noexcept {
+  try {
+    if (entries.empty())
+      return "# Tavelo crash log\n\nNo crashes recorded.\n";
+    std::string out = "# Tavelo crash log — exported " + dates::isoTimestamp(clock.now()) + "\n";
+    out += "Entries: " + std::to_string(entries.size()) + " (most recent " +
+           std::to_string(kCrashLogLimit) + " retained)\n\n";
+    for (const CrashEntry& e : entries) {
+      out += "## [" + e.kind + "] " + e.at + "\n";
+      out += "Message: " + e.message + "\n";
+      if (const std::string* stack = present(e.stack))
+        out += "Stack:\n" + *stack + "\n";
+      if (const std::string* views = present(e.componentStack))
+        out += "Component stack:\n" + *views + "\n";
+      out += "\n";
+    }
+    return out;
+  } catch (...) {
+    return {};
+  }
+}
+
+std::string crashReportFileName(dates::Millis now) {
+  return "tavelo-crashlog-" + dates::utcDateKey(now) + ".txt";
+}
+
+std::string diagnosticText(const CrashEntry& failure, const Clock& clock) noexcept {
+  try {
+    const std::string* stack = present(failure.stack);
+    const std::string* views = present(failure.componentStack);
+    std::string out = "Tavelo crash report — " + dates::isoTimestamp(clock.now()) + "\n";
+    out += "Message: " + (failure.message.empty() ? "(no message)" : failure.message) + "\n\n";
+    out += "Stack:\n" + (stack ? *stack : "(no stack)") + "\n\n";
+    out += "Component stack:\n" + (views ? *views : "(no component stack)");
+    return out;
+  } catch (...) {
+    return {};
+  }
+}
+
 void clearCrashLog(LocalStore& store) {
   try {
     store.removeText(kCrashLogKey);

@@ -15,6 +15,11 @@ struct Unreadable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// New chunk ids count up from the largest stored one. Ids are ours only from 1 up; one far beyond
+// that comes from a damaged store and is replaced rather than counted from, so counting never
+// overflows.
+constexpr std::int64_t kLargestChunkId = std::int64_t{1} << 62;
+
 // Chunk ids of a list row. Strict reading throws on a bad id; lenient reading skips it.
 std::vector<std::int64_t> parseChunkIds(std::string_view text, bool strict) {
   std::vector<std::int64_t> ids;
@@ -105,7 +110,15 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
     return outcome;
   }
   for (const auto& [id, text] : rows.chunks)
-    nextChunkId_ = std::max(nextChunkId_, id + 1);
+    if (id < kLargestChunkId)
+      nextChunkId_ = std::max(nextChunkId_, id + 1);
+  // A chunk named more than once (by two lists, or twice by one) is rewritten rather than reused,
+  // so that rewriting one of its lists cannot drop it from under the other.
+  std::unordered_map<std::int64_t, int> references;
+  for (const auto& [name, field] : rows.fields)
+    if (field.chunks)
+      for (std::int64_t id : parseChunkIds(*field.chunks, false))
+        ++references[id];
 
   auto keepAside = [&](LoadOutcome::Kind kind, std::string problem) {
     outcome.kind = kind;
@@ -157,7 +170,9 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         // A list stored as one JSON text (written by hand or by an older layout).
         std::vector<json::Element> elements;
         try {
-          elements = json::parseArrayElements(stored.json ? *stored.json : std::string("[]"));
+          // The elements point into the text: it must outlive them (no temporary copy).
+          elements = json::parseArrayElements(stored.json ? std::string_view(*stored.json)
+                                                          : std::string_view("[]"));
         } catch (const json::ParseError& e) {
           throw Unreadable(std::string(f.name) + " is not a JSON list: " + e.what());
         }
@@ -166,6 +181,9 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         continue;
       }
       std::vector<std::int64_t> ids = parseChunkIds(*stored.chunks, true);
+      std::unordered_map<std::int64_t, int> ownReferences;
+      for (std::int64_t id : ids)
+        ++ownReferences[id];
       std::vector<std::string> texts;
       texts.reserve(ids.size());
       std::vector<json::Element> all;
@@ -182,13 +200,14 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         } catch (const json::ParseError& e) {
           throw Unreadable(std::string(f.name) + " holds a chunk that is not JSON: " + e.what());
         }
-        chunks.push_back(Chunk{id, all.size(), elements.size(), chunk->second.size(), false});
+        chunks.push_back(Chunk{id, all.size(), elements.size(), chunk->second.size(), false,
+                               references[id] > ownReferences[id]});
         bodyLengths.push_back(chunk->second.size());
         for (json::Element& e : elements)
           all.push_back(std::move(e));
       }
       f.readList(state, all);
-      info.dirty = false;
+      info.dirty = stored.json.has_value(); // a list row holds chunk ids only
       for (std::size_t c = 0; c < chunks.size(); ++c) {
         Chunk& chunk = chunks[c];
         std::size_t total = chunk.count ? chunk.count - 1 : 0;
@@ -197,7 +216,8 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
           total += all[i].text.size();
           exact = f.nodeAt(state, i).jsonText() == all[i].text;
         }
-        chunk.reusable = exact && total == bodyLengths[c] && chunk.count > 0;
+        chunk.reusable = exact && total == bodyLengths[c] && chunk.count > 0 &&
+                         references[chunk.id] == 1 && chunk.id < kLargestChunkId;
         if (!chunk.reusable)
           info.dirty = true;
       }
@@ -210,7 +230,9 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
   // What is not persisted always starts afresh.
   state.page = defaults.page;
   state.activeTimers = defaults.activeTimers;
-  everWritten_ = true;
+  // A version row that is not exactly ours ("0.0", a string) is rewritten at the first change,
+  // even one that changes nothing persisted.
+  everWritten_ = rows.version == "0";
   outcome.kind = LoadOutcome::Kind::Loaded;
   outcome.state = state;
   last_ = state;
@@ -243,7 +265,7 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state,
       text += f.nodeAt(state, i).jsonText();
     }
     const std::int64_t id = nextChunkId_++;
-    newChunks.push_back(Chunk{id, pendingBegin, pendingCount, text.size(), true});
+    newChunks.push_back(Chunk{id, pendingBegin, pendingCount, text.size(), true, false});
     changes.newChunks.emplace_back(id, std::move(text));
     pendingCount = 0;
     pendingBytes = 0;
@@ -269,7 +291,7 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state,
         }
         flush();
         kept[hit->second] = true;
-        newChunks.push_back(Chunk{chunk.id, i, chunk.count, chunk.bytes, true});
+        newChunks.push_back(Chunk{chunk.id, i, chunk.count, chunk.bytes, true, false});
         i += chunk.count;
         continue;
       }
@@ -285,7 +307,7 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state,
   flush();
 
   for (std::size_t c = 0; c < old.size(); ++c)
-    if (!kept[c])
+    if (!kept[c] && !old[c].shared)
       changes.droppedChunks.push_back(old[c].id);
   std::vector<std::int64_t> ids;
   ids.reserve(newChunks.size());

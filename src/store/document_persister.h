@@ -54,6 +54,7 @@ private:
     std::size_t count;
     std::size_t bytes;
     bool reusable; // its row holds exactly the records' texts
+    bool shared;   // a row of another field names it too (a damaged store): never dropped
   };
   struct FieldInfo {
     bool dirty = true; // the row does not hold exactly the field's current text

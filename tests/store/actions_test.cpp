@@ -131,7 +131,12 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
   const std::string rid = added.id;
   f.store->change([&](const AppState& s) {
     AppState n = s;
-    n.medications = Collection<JsonRecord>{personRecord("m1", rid), personRecord("m2", "self")};
+    Medication m1, m2;
+    m1.id = "m1";
+    m1.personId = rid;
+    m2.id = "m2";
+    m2.personId = "self";
+    n.medications = Collection<Medication>{m1, m2};
     n.habits = Collection<JsonRecord>{personRecord("h1", rid)};
     n.bodyLogs = Collection<JsonRecord>{personRecord("b1", rid)};
     n.sleepLogs = Collection<JsonRecord>{personRecord("s1", rid)};
@@ -145,7 +150,7 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
   const AppState& s = f.state();
   ASSERT_EQ(s.people.size(), 1u);
   auto personOf = [](const JsonRecord& r) { return r.find("personId")->asString(); };
-  EXPECT_EQ(personOf(s.medications[0]), "self");
+  EXPECT_EQ(s.medications[0].personId, "self");
   EXPECT_EQ(personOf(s.habits[0]), "self");
   EXPECT_EQ(personOf(s.bodyLogs[0]), "self");
   EXPECT_EQ(personOf(s.sleepLogs[0]), "self");

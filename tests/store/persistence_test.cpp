@@ -152,8 +152,10 @@ TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
       const Person added = addPerson(store, p);
       store.change([&](const AppState& s) {
         AppState n = s;
-        n.medications = n.medications.prepended(
-            json::Object{{"id", "m" + std::to_string(step)}, {"personId", added.id}});
+        Medication m;
+        m.id = "m" + std::to_string(step);
+        m.personId = added.id;
+        n.medications = n.medications.prepended(m);
         return n;
       });
       if (pick(2))

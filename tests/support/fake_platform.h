@@ -29,9 +29,11 @@ public:
     saved.push_back(SavedFile{name, mediaType, text});
     return saveResult;
   }
-  std::optional<std::string> openTextFile(const std::string& extension) override {
+  std::optional<OpenedFile> openTextFile(const std::string& extension) override {
     openedExtensions.push_back(extension);
-    return fileToOpen;
+    if (!fileToOpen)
+      return std::nullopt;
+    return OpenedFile{fileName, *fileToOpen};
   }
   void writeClipboard(const std::string& text) override { clipboard = text; }
   bool prefersLightScheme() override { return light; }
@@ -41,6 +43,9 @@ public:
     return [this, id] { schemeListeners_.erase(id); };
   }
   void reload() override { ++reloads; }
+  void playSound(const std::vector<float>& samples, int sampleRate, bool shared) override {
+    sounds.push_back(PlayedSound{samples.size(), sampleRate, shared});
+  }
 
   // Test controls.
   void setLight(bool value) {
@@ -50,6 +55,12 @@ public:
       fn(value);
   }
 
+  struct PlayedSound {
+    std::size_t samples;
+    int sampleRate;
+    bool shared;
+  };
+  std::vector<PlayedSound> sounds;
   struct SavedFile {
     std::string name, mediaType, text;
   };
@@ -60,6 +71,7 @@ public:
   SaveResult saveResult{SaveResult::Outcome::Saved, {}};
   std::vector<std::string> openedExtensions;
   std::optional<std::string> fileToOpen;
+  std::string fileName = "backup.json";
   std::string clipboard;
   bool light = false;
   int reloads = 0;

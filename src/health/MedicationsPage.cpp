@@ -1,0 +1,534 @@
+#include "MedicationsPage.h"
+
+#include "core/clock.h"
+#include "core/dates.h"
+#include "host/platform.h"
+#include "shell/person_filter.h"
+#include "shell/ui/widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QValidator>
+#include <algorithm>
+#include <utility>
+
+namespace tavelo {
+
+namespace {
+
+constexpr int kEnsureLogsDelayMs = 50;
+constexpr int kIconTileAlpha = 0x26;
+
+QString qs(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+QString joined(const QStringList& parts, const QString& separator) {
+  QStringList shown;
+  for (const QString& p : parts)
+    if (!p.isEmpty())
+      shown << p;
+  return shown.join(separator);
+}
+
+// "tablet" → "Tablet"
+QString formLabel(std::string_view form) {
+  QString text = qs(form);
+  if (!text.isEmpty())
+    text[0] = text[0].toUpper();
+  return text;
+}
+
+// "HH:MM" from what a time field holds ("8:05", "08:05", "0805"); empty when it is no time.
+QString timeOfField(const QString& text) {
+  static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):?(\\d{2})$"));
+  const QRegularExpressionMatch m = pattern.match(text.trimmed());
+  if (!m.hasMatch())
+    return {};
+  const int hours = m.captured(1).toInt();
+  const int minutes = m.captured(2).toInt();
+  if (hours > 23 || minutes > 59)
+    return {};
+  return QStringLiteral("%1:%2").arg(hours, 2, 10, QChar('0')).arg(minutes, 2, 10, QChar('0'));
+}
+
+// Lets through what can still become a time; an empty field is allowed (it is dropped on save).
+class TimeValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    static const QRegularExpression partial(QStringLiteral("^\\d{0,2}(:\\d{0,2})?$|^\\d{0,4}$"));
+    if (!partial.match(input).hasMatch())
+      return Invalid;
+    return timeOfField(input).isEmpty() ? Intermediate : Acceptable;
+  }
+  void fixup(QString& input) const override {
+    if (const QString time = timeOfField(input); !time.isEmpty())
+      input = time;
+  }
+};
+
+QLineEdit* timeField(const QString& time, QWidget* parent) {
+  auto* field = new QLineEdit(time, parent);
+  field->setPlaceholderText("HH:MM");
+  field->setValidator(new TimeValidator(field));
+  field->setMaxLength(5);
+  QObject::connect(field, &QLineEdit::editingFinished, field, [field] {
+    if (const QString t = timeOfField(field->text()); !t.isEmpty() && t != field->text())
+      field->setText(t);
+  });
+  return field;
+}
+
+// A card of one dose: a row that starts with a dot in the medication's colour.
+std::pair<QFrame*, QHBoxLayout*> doseRowCard(const std::string& colour) {
+  QFrame* card = ui::frame("card card-sm");
+  auto* r = new QHBoxLayout(card);
+  r->setContentsMargins(0, 0, 0, 0); // the card's style gives the padding
+  r->setSpacing(12);
+  QLabel* dot = ui::label({}, "color-dot", card);
+  ui::tint(dot, qs(colour), 0xFF);
+  r->addWidget(dot, 0, Qt::AlignVCenter);
+  return {card, r};
+}
+
+QVBoxLayout* column(int spacing) {
+  auto* c = new QVBoxLayout();
+  c->setContentsMargins(0, 0, 0, 0);
+  c->setSpacing(spacing);
+  return c;
+}
+
+QHBoxLayout* row(int spacing) {
+  auto* r = new QHBoxLayout();
+  r->setContentsMargins(0, 0, 0, 0);
+  r->setSpacing(spacing);
+  return r;
+}
+
+// The focusable controls inside `root`, in tab order.
+std::vector<QWidget*> focusableIn(QWidget* root) {
+  std::vector<QWidget*> out;
+  for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+    if (!root->isAncestorOf(w))
+      break;
+    if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(root) && w->isEnabled())
+      out.push_back(w);
+  }
+  return out;
+}
+
+} // namespace
+
+// --- Dialog ---------------------------------------------------------------------------------
+
+MedicationDialog::MedicationDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
+                                   const MedicationForm& values)
+    : ui::Dialog(anywhere, editId.empty() ? "Add Medication" : "Edit Medication"), store_(store),
+      editId_(editId), personId_(values.personId) {
+  const AppState& state = store_.state();
+  person_ = new QComboBox();
+  for (const Person& p : state.people)
+    person_->addItem(qs(p.avatar) + " " + personDisplayName(p) + " (" + qs(p.relationship) + ")",
+                     qs(p.id));
+  person_->setCurrentIndex(person_->findData(qs(personId_)));
+  connect(person_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index >= 0)
+      personId_ = person_->itemData(index).toString().toStdString();
+  });
+  body()->addWidget(new ui::FormRow("For", person_));
+
+  name_ = new QLineEdit(qs(values.name));
+  name_->setPlaceholderText("e.g. Metformin");
+  dosage_ = new QLineEdit(qs(values.dosage));
+  dosage_->setPlaceholderText("e.g. 500mg");
+  body()->addWidget(new ui::FormRow("Name *", name_, "Dosage", dosage_));
+
+  form_ = new QComboBox();
+  for (std::string_view f : kMedicationForms)
+    form_->addItem(formLabel(f), qs(f));
+  if (form_->findData(qs(values.form)) < 0) // a form of another version stays as it is
+    form_->addItem(formLabel(values.form), qs(values.form));
+  form_->setCurrentIndex(form_->findData(qs(values.form)));
+  body()->addWidget(new ui::FormRow("Form", form_));
+
+  // Scheduled times: one field per entry, "✕" while there is more than one, "+ Add Time".
+  timesBox_ = new QWidget();
+  auto* timesColumn = column(8);
+  timesBox_->setLayout(timesColumn);
+  timeRows_ = column(8);
+  timesColumn->addLayout(timeRows_);
+  QPushButton* addTime = ui::button("+ Add Time", "btn btn-outline btn-sm", timesBox_);
+  connect(addTime, &QPushButton::clicked, this, [this] {
+    addTimeField("12:00");
+    times_.back()->setFocus();
+  });
+  timesColumn->addWidget(addTime, 0, Qt::AlignLeft);
+  for (const std::string& t : values.scheduledTimes)
+    addTimeField(qs(t));
+  body()->addWidget(new ui::FormRow("Scheduled Times", timesBox_));
+
+  QStringList colours;
+  for (std::string_view c : kMedicationColors)
+    colours << qs(c);
+  colour_ = new ui::ColorDots(colours);
+  colour_->setCurrent(qs(values.color));
+  body()->addWidget(new ui::FormRow("Color", colour_));
+
+  notes_ = new QPlainTextEdit(qs(values.notes));
+  notes_->setPlaceholderText("Food instructions, precautions…");
+  notes_->setTabChangesFocus(true);
+  notes_->setFixedHeight(80);
+  body()->addWidget(new ui::FormRow("Notes (optional)", notes_));
+
+  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
+  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
+  footer()->addWidget(cancel);
+  primary_ = ui::button(editId.empty() ? "Add Medication" : "Update", "btn btn-primary", this);
+  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
+  footer()->addWidget(primary_);
+
+  connect(name_, &QLineEdit::textChanged, this, [this] { refreshPrimary(); });
+  for (QLineEdit* field : {name_, dosage_})
+    connect(field, &QLineEdit::returnPressed, this, [this] { save(); });
+  refreshPrimary();
+}
+
+void MedicationDialog::addTimeField(const QString& time) {
+  auto* line = new QWidget(timesBox_);
+  auto* r = row(8);
+  line->setLayout(r);
+  QLineEdit* field = timeField(time, line);
+  r->addWidget(field, 1);
+  QPushButton* remove = ui::button("✕", "btn btn-danger btn-icon", line, "Remove time");
+  connect(remove, &QPushButton::clicked, this, [this, field] { removeTimeField(field); });
+  r->addWidget(remove);
+  timeRows_->addWidget(line);
+  line->show(); // now, so that focus can move into it
+  times_.push_back(field);
+  refreshTimes();
+}
+
+void MedicationDialog::removeTimeField(QLineEdit* field) {
+  auto it = std::find(times_.begin(), times_.end(), field);
+  if (it == times_.end() || times_.size() < 2)
+    return;
+  const std::size_t index = static_cast<std::size_t>(it - times_.begin());
+  times_.erase(it);
+  QWidget* line = field->parentWidget();
+  line->hide();
+  line->deleteLater(); // its "✕" is what was pressed
+  refreshTimes();
+  times_[std::min(index, times_.size() - 1)]->setFocus();
+}
+
+void MedicationDialog::refreshTimes() {
+  for (std::size_t i = 0; i < times_.size(); ++i) {
+    QLineEdit* field = times_[i];
+    field->setAccessibleName(QStringLiteral("Scheduled time %1").arg(i + 1));
+    for (QPushButton* remove : field->parentWidget()->findChildren<QPushButton*>())
+      remove->setVisible(times_.size() > 1);
+  }
+  // The "Scheduled Times" label leads to the first field.
+  timesBox_->setFocusProxy(times_.front());
+}
+
+MedicationForm MedicationDialog::form() const {
+  MedicationForm f;
+  f.personId = personId_;
+  f.name = name_->text().toStdString();
+  f.dosage = dosage_->text().toStdString();
+  f.form = form_->currentData().toString().toStdString();
+  f.scheduledTimes.clear();
+  for (QLineEdit* field : times_)
+    f.scheduledTimes.push_back(timeOfField(field->text()).toStdString());
+  f.color = colour_->current().toStdString();
+  f.notes = notes_->toPlainText().toStdString();
+  return f;
+}
+
+void MedicationDialog::refreshPrimary() {
+  primary_->setEnabled(canSave(form()));
+}
+
+void MedicationDialog::save() {
+  const MedicationForm values = form();
+  if (!canSave(values))
+    return;
+  saveMedicationForm(store_, editId_, values);
+  close();
+  emit saved();
+}
+
+// --- Page -----------------------------------------------------------------------------------
+
+MedicationsPage::MedicationsPage(PageContext& context, QWidget* parent)
+    : QFrame(parent), store_(context.store), platform_(context.platform) {
+  setAccessibleName("Medications");
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+
+  header_ = new ui::PageHeader("Medications", {}, this);
+  QPushButton* add = ui::button("+ Add Medication", "btn btn-primary", header_);
+  connect(add, &QPushButton::clicked, this, [this] { openDialog(); });
+  header_->actions()->addWidget(add);
+  page->addWidget(header_);
+
+  auto* body = new ui::PageBody(this);
+  QVBoxLayout* c = body->column();
+  filter_ = new PersonFilter(store_, person_, true, body);
+  connect(filter_, &PersonFilter::changed, this, [this](const QString& value) {
+    person_ = value;
+    rebuild();
+  });
+  c->addWidget(filter_);
+
+  tabs_ = new ui::Segmented({{"today", "Today's Schedule"}, {"all", "All Medications"}},
+                            ui::Segmented::Look::Tabs, body);
+  connect(tabs_, &ui::Segmented::selected, this, [this](const QString& key) {
+    tab_ = key;
+    rebuild();
+  });
+  c->addWidget(tabs_, 0, Qt::AlignLeft);
+
+  statusTabs_ = new ui::Segmented({{"all", "All"}, {"active", "Active"}, {"paused", "Paused"}},
+                                  ui::Segmented::Look::Chips, body);
+  statusTabs_->setAccessibleName("Status");
+  connect(statusTabs_, &ui::Segmented::selected, this, [this](const QString& key) {
+    status_ = key;
+    rebuild();
+  });
+  c->addWidget(statusTabs_);
+
+  contentBox_ = column(0);
+  c->addLayout(contentBox_);
+  c->addStretch(1);
+  page->addWidget(body, 1);
+
+  observation_ = Observation(store_.observe(
+      [this](const AppState& next, const AppState& previous) { onChange(next, previous); }));
+  rebuild();
+}
+
+MedicationsPage::~MedicationsPage() {
+  // The dialog lives on the window; it does not outlast the page it edits for.
+  if (dialog_)
+    dialog_->close();
+}
+
+void MedicationsPage::onChange(const AppState& next, const AppState& previous) {
+  const bool changed = !next.medications.sameAs(previous.medications) ||
+                       !next.medicationLogs.sameAs(previous.medicationLogs) ||
+                       !next.people.sameAs(previous.people) ||
+                       dates::utcDateKey(store_.clock().now()) != shownDay_;
+  if (changed)
+    rebuild();
+}
+
+void MedicationsPage::rebuild() {
+  const AppState state = store_.state();
+  shownDay_ = dates::utcDateKey(store_.clock().now());
+  const std::vector<DoseRow> rows = todayDoseRows(state, person_.toStdString(), shownDay_);
+  const auto pending =
+      std::count_if(rows.begin(), rows.end(), [](const DoseRow& r) { return r.pending(); });
+  header_->setSub(QStringLiteral("%1 doses pending today").arg(pending));
+  statusTabs_->setVisible(tab_ == "all");
+
+  // Keyboard focus inside the old content moves to the same place in the new one.
+  int focusIndex = -1;
+  if (content_) {
+    const std::vector<QWidget*> before = focusableIn(content_);
+    auto it = std::find(before.begin(), before.end(), QApplication::focusWidget());
+    if (it != before.end())
+      focusIndex = static_cast<int>(it - before.begin());
+    content_->hide();
+    content_->deleteLater(); // one of its buttons may be what led here
+  }
+  content_ = tab_ == "today" ? buildToday(state, rows) : buildAll(state);
+  contentBox_->addWidget(content_);
+  content_->show(); // now, not at the next turn of the event loop: focus may move into it
+  if (focusIndex >= 0) {
+    const std::vector<QWidget*> after = focusableIn(content_);
+    if (!after.empty())
+      after[std::min<std::size_t>(static_cast<std::size_t>(focusIndex), after.size() - 1)]
+          ->setFocus(Qt::OtherFocusReason);
+    else
+      tabs_->buttonFor(tab_)->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+QWidget* MedicationsPage::emptyState(const QString& title, const QString& sub) {
+  QFrame* card = ui::frame("card");
+  auto* box = new QVBoxLayout(card);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* empty = new ui::EmptyState("💊", title, sub, card);
+  QPushButton* add = ui::button("Add Medication", "btn btn-primary btn-sm", empty);
+  connect(add, &QPushButton::clicked, this, [this] { openDialog(); });
+  auto* emptyColumn = static_cast<QVBoxLayout*>(empty->layout());
+  emptyColumn->addSpacing(10);
+  emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
+  box->addWidget(empty);
+  return card;
+}
+
+QWidget* MedicationsPage::buildToday(const AppState& state, const std::vector<DoseRow>& rows) {
+  if (rows.empty())
+    return emptyState("No medications scheduled", "Add medications to track your doses");
+  auto* content = new QWidget();
+  auto* c = column(10);
+  content->setLayout(c);
+  const auto pending = std::count_if(rows.begin(), rows.end(), [](auto& r) { return r.pending(); });
+  const auto taken = std::count_if(rows.begin(), rows.end(), [](auto& r) { return r.taken(); });
+  if (pending > 0) {
+    c->addWidget(ui::sectionTitle(QStringLiteral("Pending (%1)").arg(pending), content));
+    for (const DoseRow& r : rows)
+      if (r.pending())
+        c->addWidget(doseCard(state, r));
+  }
+  if (taken > 0) {
+    if (pending > 0)
+      c->addSpacing(8);
+    c->addWidget(ui::sectionTitle(QStringLiteral("Taken (%1)").arg(taken), content));
+    for (const DoseRow& r : rows)
+      if (r.taken())
+        c->addWidget(takenCard(r));
+  }
+  return content;
+}
+
+QWidget* MedicationsPage::doseCard(const AppState& state, const DoseRow& dose) {
+  const Medication& m = *dose.medication;
+  auto [card, r] = doseRowCard(m.color);
+  auto* text = column(3);
+  auto* top = row(8);
+  top->addWidget(ui::label(qs(m.name), "font-semibold", card));
+  if (const Person* p = state.people.findById(personOf(m)))
+    top->addWidget(personBadge(*p, card));
+  top->addStretch(1);
+  text->addLayout(top);
+  text->addWidget(
+      ui::label(joined({qs(m.dosage), qs(m.form), qs(dose.time)}, " · "), "text-sm text-3", card));
+  r->addLayout(text, 1);
+
+  if (dose.log) {
+    QPushButton* mark = ui::button("✓ Mark Taken", "btn btn-primary btn-sm", card);
+    mark->setAccessibleName("Mark Taken: " + qs(m.name) + " " + qs(dose.time));
+    connect(mark, &QPushButton::clicked, this,
+            [this, id = dose.log->id] { markDoseTaken(store_, id); });
+    r->addWidget(mark, 0, Qt::AlignVCenter);
+  } else {
+    r->addWidget(ui::badge("No log", "amber", card), 0, Qt::AlignVCenter);
+  }
+  return card;
+}
+
+QWidget* MedicationsPage::takenCard(const DoseRow& dose) {
+  const Medication& m = *dose.medication;
+  auto [card, r] = doseRowCard(m.color);
+  auto* text = column(3);
+  text->addWidget(ui::label(qs(m.name), "font-semibold line-through text-2", card));
+  text->addWidget(ui::label(joined({qs(m.dosage), qs(dose.time)}, " · "), "text-sm text-3", card));
+  r->addLayout(text, 1);
+  r->addWidget(ui::badge("✓ Taken", "green", card), 0, Qt::AlignVCenter);
+  auto* dim = new QGraphicsOpacityEffect(card);
+  dim->setOpacity(0.6);
+  card->setGraphicsEffect(dim);
+  return card;
+}
+
+QWidget* MedicationsPage::buildAll(const AppState& state) {
+  const std::vector<const Medication*> shown =
+      medicationsInScope(state, person_.toStdString(), status_.toStdString());
+  if (shown.empty())
+    return emptyState("No medications yet",
+                      "Track daily medications for yourself or family members");
+  auto* content = new QWidget();
+  auto* c = column(10);
+  content->setLayout(c);
+  for (const Medication* m : shown)
+    c->addWidget(medicationCard(state, *m));
+  return content;
+}
+
+QWidget* MedicationsPage::medicationCard(const AppState& state, const Medication& m) {
+  QFrame* card = ui::frame("card card-sm");
+  card->setAccessibleName(qs(m.name));
+  auto* r = new QHBoxLayout(card);
+  r->setContentsMargins(0, 0, 0, 0); // the card's style gives the padding
+  r->setSpacing(14);
+
+  QLabel* tile = ui::label("💊", "sub-icon-box", card);
+  tile->setAlignment(Qt::AlignCenter);
+  ui::tint(tile, qs(m.color), kIconTileAlpha);
+  r->addWidget(tile, 0, Qt::AlignTop);
+
+  auto* text = column(4);
+  auto* top = row(8);
+  top->addWidget(ui::label(qs(m.name), "font-semibold", card));
+  top->addWidget(ui::colourBadge(m.isActive ? "Active" : "Paused", qs(m.color), card));
+  if (const Person* p = state.people.findById(personOf(m)))
+    top->addWidget(personBadge(*p, card));
+  top->addStretch(1);
+  text->addLayout(top);
+  QStringList times;
+  for (const std::string& t : m.scheduledTimes)
+    times << qs(t);
+  text->addWidget(ui::label(joined({qs(m.dosage), qs(m.form), times.join(", ")}, " · "),
+                            "text-sm text-3", card));
+  if (!m.notes.empty()) {
+    QLabel* notes = ui::label(qs(m.notes), "text-sm text-2", card);
+    notes->setWordWrap(true);
+    text->addWidget(notes);
+  }
+  r->addLayout(text, 1);
+
+  auto* actions = row(6);
+  const std::string id = m.id;
+  QPushButton* toggle = ui::button(m.isActive ? "Pause" : "Resume", "btn btn-outline btn-sm", card);
+  toggle->setAccessibleName((m.isActive ? "Pause " : "Resume ") + qs(m.name));
+  connect(toggle, &QPushButton::clicked, this, [this, id] {
+    updateMedication(store_, id, [](Medication& x) { x.isActive = !x.isActive; });
+  });
+  QPushButton* edit = ui::button("Edit", "btn btn-outline btn-sm", card);
+  edit->setAccessibleName("Edit " + qs(m.name));
+  connect(edit, &QPushButton::clicked, this, [this, id] { openDialog(id); });
+  QPushButton* remove = ui::button("Delete", "btn btn-danger btn-sm", card);
+  remove->setAccessibleName("Delete " + qs(m.name));
+  connect(remove, &QPushButton::clicked, this, [this, id, name = m.name] { askDelete(id, name); });
+  for (QPushButton* b : {toggle, edit, remove})
+    actions->addWidget(b);
+  r->addLayout(actions);
+  r->setAlignment(actions, Qt::AlignTop);
+  return card;
+}
+
+void MedicationsPage::askDelete(const std::string& id, const std::string& name) {
+  if (platform_.askYesNo("Delete " + name + "?"))
+    deleteMedication(store_, id);
+}
+
+void MedicationsPage::openDialog(const std::string& editId) {
+  if (dialog_)
+    dialog_->close();
+  const Medication* editing =
+      editId.empty() ? nullptr : store_.state().medications.findById(editId);
+  const MedicationForm values =
+      editing ? formOf(*editing) : newMedicationForm(person_.toStdString());
+  dialog_ = new MedicationDialog(this, store_, editing ? editId : std::string(), values);
+  connect(dialog_, &MedicationDialog::saved, this, [this] {
+    QTimer::singleShot(kEnsureLogsDelayMs, this, [this] { ensureTodayLogs(store_); });
+  });
+  dialog_->open();
+}
+
+} // namespace tavelo

@@ -1,5 +1,0 @@
-#include "host/host.h"
-
-int main(int argc, char** argv) {
-  return tavelo::runApplication(argc, argv);
-}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "page_registry.h"
+#include "store/app_store.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <string>
+
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+
+namespace tavelo {
+
+class Platform;
+class Sidebar;
+
+// The top view: the sidebar and the current page side by side, or the lock view while locked. It
+// applies the theme, owns the window-wide shortcuts and runs the start-of-day tasks each time it
+// becomes unlocked.
+class AppShell : public QWidget {
+  Q_OBJECT
+public:
+  AppShell(AppStore& store, Platform& platform, QWidget* parent = nullptr);
+  ~AppShell() override;
+
+  bool locked() const { return locked_; }
+  // The right PIN was entered.
+  void unlock();
+
+  bool searchOpen() const { return searchOpen_; }
+  bool quickAddOpen() const { return quickAddOpen_; }
+  void setSearchOpen(bool open);
+  void setQuickAddOpen(bool open);
+
+  Sidebar* sidebar() const { return sidebar_; }
+  // The view of the current page (null while none is shown).
+  QWidget* pageView() const { return page_; }
+  QString pageViewId() const { return QString::fromStdString(viewId_); }
+  // Where in-window dialogs and overlays belong.
+  QWidget* overlayHost() { return window(); }
+
+  PageContext& context() { return context_; }
+
+signals:
+  void searchOpenChanged(bool open);
+  void quickAddOpenChanged(bool open);
+  void lockedChanged(bool locked);
+  void pageShown(const QString& viewId);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void onChange(const AppState& next, const AppState& previous);
+  void setLocked(bool locked);
+  void showPage(const std::string& pageId);
+  void buildPendingPage();
+  void applyThemeFrom(const AppState& state);
+
+  AppStore& store_;
+  Platform& platform_;
+  PageContext context_;
+  Observation observation_;
+  Platform* schemePlatform_ = nullptr;
+  std::function<void()> schemeOff_;
+
+  QStackedLayout* stack_;
+  QWidget* unlockedView_;
+  QWidget* lockedView_;
+  QWidget* lockContent_ = nullptr;
+  Sidebar* sidebar_;
+  QScrollArea* main_;
+  QPointer<QWidget> page_;
+  std::string viewId_;
+  std::string pendingViewId_;
+
+  bool locked_ = false;
+  bool searchOpen_ = false;
+  bool quickAddOpen_ = false;
+};
+
+} // namespace tavelo

@@ -1,0 +1,78 @@
+#include "page_registry.h"
+
+#include "health/MedicationsPage.h"
+#include "health/medications.h"
+#include "lock_screen.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace tavelo {
+
+namespace {
+
+std::map<std::string, PageFactory, std::less<>>& views() {
+  static std::map<std::string, PageFactory, std::less<>> all;
+  return all;
+}
+
+std::vector<std::pair<int, std::function<void(AppStore&)>>>& startTasks() {
+  static std::vector<std::pair<int, std::function<void(AppStore&)>>> all;
+  return all;
+}
+
+LockViewFactory& lockFactory() {
+  static LockViewFactory factory;
+  return factory;
+}
+
+} // namespace
+
+void registerPageView(const std::string& viewId, PageFactory factory) {
+  views()[viewId] = std::move(factory);
+}
+
+const PageFactory* findPageView(std::string_view viewId) {
+  auto it = views().find(viewId);
+  return it == views().end() ? nullptr : &it->second;
+}
+
+void clearPageViews() {
+  views().clear();
+}
+
+void registerStartOfDayTask(int order, std::function<void(AppStore&)> task) {
+  auto& all = startTasks();
+  all.emplace_back(order, std::move(task));
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void runStartOfDayTasks(AppStore& store) {
+  const auto tasks = startTasks(); // a task may register others
+  for (const auto& [order, task] : tasks)
+    task(store);
+}
+
+void clearStartOfDayTasks() {
+  startTasks().clear();
+}
+
+void setLockViewFactory(LockViewFactory factory) {
+  lockFactory() = std::move(factory);
+}
+
+const LockViewFactory& lockViewFactory() {
+  return lockFactory();
+}
+
+void registerApplicationViews() {
+  // Feature views are added here as they are built, one line each.
+  registerPageView("medications", [](PageContext& c) { return new MedicationsPage(c); });
+  // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
+  registerStartOfDayTask(10, ensureTodayLogs);
+  setLockViewFactory(LockScreen::factory());
+}
+
+} // namespace tavelo

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tavelo {
+
+class AppShell;
+class AppStore;
+class Platform;
+
+// What a page's view is given: the store it reads and changes, the system facilities and the
+// shell (for overlays and dialogs).
+struct PageContext {
+  AppStore& store;
+  Platform& platform;
+  AppShell& shell;
+};
+
+using PageFactory = std::function<QWidget*(PageContext&)>;
+
+// Views by view id ("owed", "medications", "settings", …). A page id with no view leaves the main
+// area empty.
+void registerPageView(const std::string& viewId, PageFactory factory);
+const PageFactory* findPageView(std::string_view viewId);
+void clearPageViews(); // tests
+
+// Tasks run each time the shell passes from locked to unlocked, in ascending order.
+void registerStartOfDayTask(int order, std::function<void(AppStore&)> task);
+void runStartOfDayTasks(AppStore& store);
+void clearStartOfDayTasks(); // tests
+
+// The view shown while the shell is locked; it calls `unlock` on the right PIN. Without one, a
+// locked shell shows an empty window.
+using LockViewFactory = std::function<QWidget*(PageContext&, std::function<void()> unlock)>;
+void setLockViewFactory(LockViewFactory factory);
+const LockViewFactory& lockViewFactory();
+
+// Puts every view the application has in the registry (one line each).
+void registerApplicationViews();
+
+} // namespace tavelo

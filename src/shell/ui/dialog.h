@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QFrame>
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace tavelo::ui {
+
+// An in-window dialog: a veil over the whole window and a card with a title, "✕", a scrolling
+// body and a footer of right-aligned buttons. A click on the veil and Escape close it (a page may
+// turn either off). Closing hides it and emits closed(); it deletes itself afterwards.
+class Dialog : public QWidget {
+  Q_OBJECT
+public:
+  // `anywhere` is any widget of the window the dialog belongs to.
+  Dialog(QWidget* anywhere, const QString& title, QWidget* parentForOwnership = nullptr);
+
+  QVBoxLayout* body() const { return body_; }
+  QHBoxLayout* footer() const { return footer_; }
+  QFrame* card() const { return card_; }
+  void setTitle(const QString& title);
+  void setClosesOnOutsideClick(bool on) { outsideCloses_ = on; }
+  void setClosesOnEscape(bool on) { escapeCloses_ = on; }
+  void setVeilOpacity(double opacity) { veil_ = opacity; }
+  // The card's largest width (480 px by default).
+  void setMaximumCardWidth(int width);
+
+  void open();
+  bool isOpen() const { return isVisible(); }
+
+public slots:
+  void close();
+
+signals:
+  void closed();
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void fitToWindow();
+
+  QPointer<QWidget> window_;
+  QFrame* card_;
+  QLabel* title_;
+  QScrollArea* scroll_;
+  QVBoxLayout* body_;
+  QHBoxLayout* footer_;
+  bool outsideCloses_ = true;
+  bool escapeCloses_ = true;
+  double veil_ = 0.7;
+  int maxWidth_ = 480;
+};
+
+} // namespace tavelo::ui

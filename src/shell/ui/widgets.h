@@ -1,0 +1,220 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QVariantAnimation>
+#include <functional>
+#include <vector>
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+// The shared widget kit: every page is built from these, styled only through the theme's style
+// names, so that a change of appearance reaches everything at once.
+namespace tavelo::ui {
+
+// A label carrying style names.
+QLabel* label(const QString& text, const QString& styles = {}, QWidget* parent = nullptr);
+// A button carrying style names ("btn btn-primary btn-sm"); its accessible name is its text, or
+// `tooltip` for a button that shows only an icon.
+QPushButton* button(const QString& text, const QString& styles = "btn btn-primary",
+                    QWidget* parent = nullptr, const QString& tooltip = {});
+// A frame carrying style names ("card", "card card-sm", …).
+QFrame* frame(const QString& styles, QWidget* parent = nullptr);
+// A badge pill: colour is one of "cyan", "purple", "green", "amber", "red".
+QLabel* badge(const QString& text, const QString& colour, QWidget* parent = nullptr);
+// A section's heading: small, bold, in capitals.
+QLabel* sectionTitle(const QString& text, QWidget* parent = nullptr);
+// A button in a pill style ("chip", "person-chip"), tall enough for the pill's round ends.
+QPushButton* chip(const QString& text, const QString& styles, QWidget* parent = nullptr);
+
+// Title, sub-line and a place for the page's buttons on the right.
+class PageHeader : public QFrame {
+  Q_OBJECT
+public:
+  PageHeader(const QString& title, const QString& sub, QWidget* parent = nullptr);
+  void setTitle(const QString& title);
+  void setSub(const QString& sub);
+  QHBoxLayout* actions() const { return actions_; }
+  QLabel* titleLabel() const { return title_; }
+
+private:
+  QLabel* title_;
+  QLabel* sub_;
+  QHBoxLayout* actions_;
+};
+
+// A page's scrolling body with the page-body padding; add sections to its layout.
+class PageBody : public QFrame {
+  Q_OBJECT
+public:
+  explicit PageBody(QWidget* parent = nullptr);
+  QVBoxLayout* column() const { return column_; }
+
+private:
+  QVBoxLayout* column_;
+};
+
+class StatCard : public QFrame {
+  Q_OBJECT
+public:
+  StatCard(const QString& icon, const QString& label, const QString& value, const QString& sub = {},
+           QWidget* parent = nullptr);
+  void setValue(const QString& value);
+  void setSub(const QString& sub);
+  QLabel* valueLabel() const { return value_; }
+
+private:
+  QLabel* value_;
+  QLabel* sub_;
+};
+
+// A row of pills of which one is selected: "tab" or "chip" look.
+class Segmented : public QFrame {
+  Q_OBJECT
+public:
+  struct Item {
+    QString key;
+    QString text;
+  };
+  enum class Look { Tabs, Chips };
+  Segmented(std::vector<Item> items, Look look, QWidget* parent = nullptr);
+  QString current() const { return current_; }
+  void setCurrent(const QString& key); // does not emit
+  void setItemText(const QString& key, const QString& text);
+  QPushButton* buttonFor(const QString& key) const;
+
+signals:
+  void selected(const QString& key);
+
+private:
+  std::vector<std::pair<QString, QPushButton*>> buttons_;
+  QString current_;
+};
+
+class EmptyState : public QFrame {
+  Q_OBJECT
+public:
+  EmptyState(const QString& icon, const QString& title, const QString& sub = {},
+             QWidget* parent = nullptr);
+};
+
+// A 6 px bar whose fill glides to a new value over 0.4 s.
+class ProgressBar : public QWidget {
+  Q_OBJECT
+public:
+  explicit ProgressBar(QWidget* parent = nullptr);
+  // 0 … 1
+  void setValue(double value);
+  double value() const { return target_; }
+  QSize sizeHint() const override { return {120, 6}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  double shown_ = 0;
+  double target_ = 0;
+  QVariantAnimation animation_;
+};
+
+// A 20 px square check box drawn in the theme's colours.
+class CheckBox : public QAbstractButton {
+  Q_OBJECT
+public:
+  explicit CheckBox(const QString& accessibleName, QWidget* parent = nullptr);
+  QSize sizeHint() const override { return {20, 20}; }
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+};
+
+// A list row: highlighted under the pointer, a line between consecutive rows.
+class ListRow : public QFrame {
+  Q_OBJECT
+public:
+  explicit ListRow(QWidget* parent = nullptr);
+  QHBoxLayout* row() const { return row_; }
+  void setLast(bool last);
+
+protected:
+  void enterEvent(QEnterEvent*) override;
+  void leaveEvent(QEvent*) override;
+
+private:
+  QHBoxLayout* row_;
+};
+
+// A labelled form line; the label is the field's buddy, so the field gets its name.
+class FormRow : public QWidget {
+  Q_OBJECT
+public:
+  FormRow(const QString& label, QWidget* field, QWidget* parent = nullptr);
+  // Two fields side by side, each with its label.
+  FormRow(const QString& label1, QWidget* field1, const QString& label2, QWidget* field2,
+          QWidget* parent = nullptr);
+};
+
+// Colour swatches of which one is chosen.
+class ColorDots : public QWidget {
+  Q_OBJECT
+public:
+  ColorDots(QStringList colours, QWidget* parent = nullptr);
+  QString current() const { return current_; }
+  void setCurrent(const QString& colour);
+
+signals:
+  void chosen(const QString& colour);
+
+private:
+  std::vector<std::pair<QString, QAbstractButton*>> dots_;
+  QString current_;
+};
+
+// Emoji tiles of which one is chosen.
+class AvatarPicker : public QWidget {
+  Q_OBJECT
+public:
+  AvatarPicker(QStringList avatars, QWidget* parent = nullptr);
+  QString current() const { return current_; }
+  void setCurrent(const QString& avatar);
+
+signals:
+  void chosen(const QString& avatar);
+
+private:
+  std::vector<std::pair<QString, QPushButton*>> tiles_;
+  QString current_;
+};
+
+// A record's own colour (a medication's, a person's) is data, not a theme token: these lay it over
+// a widget's shared style. `colour` is "#RRGGBB"; `alpha` is 0–255.
+// A badge pill in the colour: the colour at 15% behind text in the colour.
+QLabel* colourBadge(const QString& text, const QString& colour, QWidget* parent = nullptr);
+// The colour at `alpha` as background and, with `border`, a 1 px line of the colour. Meant for
+// widgets without children; an empty colour takes the tint off again.
+void tint(QWidget* widget, const QString& colour, int alpha, bool border = false);
+
+// The lock screen's shake: 0.4 s of horizontal offsets 0, −8, 8, −6, 6, 0 px.
+void shake(QWidget* widget);
+
+// A finished timer's blink: 0.7 s, opacity 1 → 0.4 → 1 with a red glow, repeating until stopped.
+class Blink : public QObject {
+  Q_OBJECT
+public:
+  explicit Blink(QWidget* target);
+  ~Blink() override;
+  void start();
+  void stop();
+  bool running() const;
+
+private:
+  QWidget* target_;
+  QVariantAnimation animation_;
+};
+
+} // namespace tavelo::ui
