@@ -10,6 +10,7 @@
 #include <array>
 #include <exception>
 #include <stdexcept>
+#include <vector>
 
 namespace tavelo {
 
@@ -130,28 +131,21 @@ std::optional<Restored> readBackup(json::Value& document) {
     break;
   }
 
-  for (std::string_view name : kRecordLists) {
+  // The eleven lists, then the two that older files lack (set only when present).
+  std::vector<std::pair<std::string_view, bool*>> lists;
+  for (std::string_view name : kRecordLists)
+    lists.emplace_back(name, nullptr);
+  lists.emplace_back("tags", &r.hasTags);
+  lists.emplace_back("templates", &r.hasTemplates);
+  for (auto [name, has] : lists) {
     json::Value* list = findMember(members, name);
     switch (listShape(list)) {
     case ListShape::Wrong:
       return std::nullopt;
     case ListShape::Records:
       readList(*list, name, r.values);
-      break;
-    case ListShape::Absent:
-      break;
-    }
-  }
-
-  for (auto [name, has] : {std::pair{std::string_view("tags"), &r.hasTags},
-                           std::pair{std::string_view("templates"), &r.hasTemplates}}) {
-    json::Value* list = findMember(members, name);
-    switch (listShape(list)) {
-    case ListShape::Wrong:
-      return std::nullopt;
-    case ListShape::Records:
-      readList(*list, name, r.values);
-      *has = true;
+      if (has)
+        *has = true;
       break;
     case ListShape::Absent:
       break;

@@ -1,5 +1,6 @@
 #include "health/MedicationsPage.h"
 #include "health/medications.h"
+#include "medication_fixture.h"
 #include "shell/app_shell.h"
 #include "shell/page_registry.h"
 #include "shell/person_filter.h"
@@ -59,11 +60,7 @@ protected:
   }
   std::string addMedication(const std::string& name, std::vector<std::string> times,
                             const std::string& person = "all") {
-    MedicationForm form = newMedicationForm(person);
-    form.name = name;
-    form.scheduledTimes = std::move(times);
-    saveMedicationForm(*f.store, "", form);
-    return f.state().medications[0].id;
+    return testing::addMedicationThroughForm(*f.store, name, std::move(times), person);
   }
 
   static std::vector<QPushButton*> buttons(QWidget* root, const QString& text) {

@@ -1,4 +1,5 @@
 #include "health/medications.h"
+#include "medication_fixture.h"
 #include "store/app_store.h"
 #include "store/backup.h"
 #include "store/state_fields.h"
@@ -15,14 +16,9 @@ using testing::StoreFixture;
 
 class MedicationsTest : public ::testing::Test {
 protected:
-  // Saves a new medication through the form, as the dialog does; returns its id.
   std::string add(const std::string& name, std::vector<std::string> times,
                   const std::string& person = "all") {
-    MedicationForm form = newMedicationForm(person);
-    form.name = name;
-    form.scheduledTimes = std::move(times);
-    saveMedicationForm(*f.store, "", form);
-    return f.state().medications[0].id;
+    return testing::addMedicationThroughForm(*f.store, name, std::move(times), person);
   }
   void pause(const std::string& id) {
     updateMedication(*f.store, id, [](Medication& m) { m.isActive = false; });
