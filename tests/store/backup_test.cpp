@@ -384,8 +384,7 @@ struct WebCryptoFixture {
 // Made by fixtures/make_envelope.mjs with Node's Web Crypto, as the browser version seals a file.
 const WebCryptoFixture& webCryptoFixture() {
   static const WebCryptoFixture fixture = [] {
-    const auto path =
-        std::filesystem::path(__FILE__).parent_path() / "fixtures" / "webcrypto_envelope.json";
+    const auto path = std::filesystem::path(TAVELO_STORE_FIXTURES) / "webcrypto_envelope.json";
     std::ifstream in(path, std::ios::binary);
     if (!in)
       throw std::runtime_error("missing fixture " + path.string());
