@@ -11,11 +11,10 @@ cmake --build build
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j2
 
-# Everything once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
-# Leaks inside third-party libraries (and only those) are listed in scripts/lsan-suppressions.txt.
+# Everything once more with AddressSanitizer and UndefinedBehaviorSanitizer; any report, leaks
+# included, fails the run.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_SANITIZE=ON \
   -DTAVELO_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan

@@ -39,7 +39,11 @@ std::string AppStore::nowTimestamp() const {
 AppStore::Unsubscribe AppStore::observe(Listener listener) {
   const std::uint64_t id = nextListener_++;
   listeners_.push_back(Entry{id, std::make_shared<Listener>(std::move(listener))});
-  return [this, id] { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); };
+  return [this, id, alive = std::weak_ptr<int>(alive_)] {
+    if (alive.expired())
+      return;
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  };
 }
 
 void AppStore::notify(const AppState& next, const AppState& previous) {

@@ -59,6 +59,8 @@ private:
   };
   std::vector<Entry> listeners_;
   std::uint64_t nextListener_ = 1;
+  // Lets an unsubscribe that outlives the store do nothing instead of touching freed memory.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Removes its listener when it goes away (for views).

@@ -312,5 +312,16 @@ TEST(Observe, AFailingListenerDoesNotStopTheWrite) {
   EXPECT_EQ(f.reopen().state().theme, "light");
 }
 
+TEST(Observe, AnObservationThatOutlivesItsStoreIsHarmless) {
+  StoreFixture f;
+  int calls = 0;
+  Observation watch(f.store->observe([&](const AppState&, const AppState&) { ++calls; }));
+  toggleTheme(*f.store);
+  f.reopen(); // the store that watch belongs to is gone
+  toggleTheme(*f.store);
+  EXPECT_EQ(calls, 1);
+  watch.reset(); // must not touch the destroyed store
+}
+
 } // namespace
 } // namespace tavelo
