@@ -37,14 +37,16 @@ std::string dateOf(int i) {
 AppState largeHousehold() {
   std::mt19937 rng(7);
   AppState s;
-  s.transactions = records(100000, [&](int i) {
-    return json::Object{{"id", "t" + std::to_string(i)},
-                        {"type", i % 7 ? "expense" : "income"},
-                        {"amount", static_cast<double>(rng() % 500000) / 100},
-                        {"category", i % 3 ? "Groceries" : "Transport"},
-                        {"description", "Purchase number " + std::to_string(i)},
-                        {"date", dateOf(i)},
-                        {"createdAt", "2025-06-01T10:00:00.000Z"}};
+  s.transactions = records<Transaction>(100000, [&](int i) {
+    Transaction t;
+    t.id = "t" + std::to_string(i);
+    t.type = i % 7 ? "expense" : "income";
+    t.amount = static_cast<double>(rng() % 500000) / 100;
+    t.category = i % 3 ? "Groceries" : "Transport";
+    t.note = "Purchase number " + std::to_string(i);
+    t.date = dateOf(i);
+    t.createdAt = "2025-06-01T10:00:00.000Z";
+    return t;
   });
   s.medicationLogs = records<MedicationLog>(20000, [&](int i) {
     MedicationLog l;
@@ -56,18 +58,19 @@ AppState largeHousehold() {
     return l;
   });
   const std::string picture = "data:image/jpeg;base64," + std::string(60 * 1024, 'Q');
-  s.reminders = records(5000, [&](int i) {
-    json::Array images;
+  s.reminders = records<Reminder>(5000, [&](int i) {
+    Reminder r;
+    r.id = "r" + std::to_string(i);
+    r.title = "Reminder " + std::to_string(i);
+    r.date = dateOf(i);
+    r.time = "09:00";
+    r.category = "personal";
+    r.type = "event";
+    r.isCompleted = i % 2 == 0;
     if (i % 25 == 0)
-      images.push_back(picture);
-    return json::Object{{"id", "r" + std::to_string(i)},
-                        {"title", "Reminder " + std::to_string(i)},
-                        {"date", dateOf(i)},
-                        {"time", "09:00"},
-                        {"category", "personal"},
-                        {"completed", i % 2 == 0},
-                        {"images", std::move(images)},
-                        {"createdAt", "2025-06-01T10:00:00.000Z"}};
+      r.images.push_back(picture);
+    r.createdAt = "2025-06-01T10:00:00.000Z";
+    return r;
   });
   s.bodyLogs = records(5000, [&](int i) {
     return json::Object{{"id", "b" + std::to_string(i)},
@@ -157,13 +160,15 @@ void BM_AddTransactionWithWrite(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     store.change([&](const AppState& s) {
       AppState n = s;
-      n.transactions = n.transactions.prepended(json::Object{{"id", store.newId()},
-                                                             {"type", "expense"},
-                                                             {"amount", 120},
-                                                             {"category", "Food"},
-                                                             {"description", "Tea"},
-                                                             {"date", "2026-12-15"},
-                                                             {"createdAt", store.nowTimestamp()}});
+      Transaction t;
+      t.id = store.newId();
+      t.type = "expense";
+      t.amount = 120;
+      t.category = "Food";
+      t.note = "Tea";
+      t.date = "2026-12-15";
+      t.createdAt = store.nowTimestamp();
+      n.transactions = n.transactions.prepended(std::move(t));
       return n;
     });
     times.push_back(ms(std::chrono::steady_clock::now() - start));

@@ -56,6 +56,15 @@ public:
   // other sound gets an output of its own. Silently nothing without an audio device.
   virtual void playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) = 0;
 
+  // Desktop notifications. The permission is "default", "granted" or "denied".
+  // `askNotificationPermission` yields "denied" when the system shows no notifications, asks the
+  // user while it is still "default", and otherwise yields the permission without asking; the
+  // answer may come later. `showNotification` shows a notification only while the permission is
+  // "granted", and never throws.
+  virtual std::string notificationPermission() = 0;
+  virtual void askNotificationPermission(std::function<void(const std::string&)> answer) = 0;
+  virtual void showNotification(const std::string& title, const std::string& body) = 0;
+
   // Starts the application afresh: the store document is read again, every view rebuilt.
   virtual void reload() = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "audio_output.h"
 #include "color_scheme.h"
+#include "desktop_notifier.h"
 #include "main_window.h"
 
 #include <QClipboard>
@@ -18,7 +19,8 @@
 namespace tavelo {
 
 QtPlatform::QtPlatform(LocalStore* store, std::function<void()> reload)
-    : store_(store), reload_(std::move(reload)), scheme_(new ColorSchemeWatcher()) {
+    : store_(store), reload_(std::move(reload)), scheme_(new ColorSchemeWatcher()),
+      notifier_(new DesktopNotifier(QString::fromUtf8(kProductName))) {
   QObject::connect(scheme_, &ColorSchemeWatcher::changed, [this](bool light) {
     // Copy: a listener may unsubscribe while being told.
     const auto listeners = schemeListeners_;
@@ -29,8 +31,25 @@ QtPlatform::QtPlatform(LocalStore* store, std::function<void()> reload)
 }
 
 QtPlatform::~QtPlatform() {
+  delete notifier_;
   delete audio_;
   delete scheme_;
+}
+
+std::string QtPlatform::notificationPermission() {
+  return notifier_->permission();
+}
+
+void QtPlatform::askNotificationPermission(std::function<void(const std::string&)> answer) {
+  answer(notifier_->refreshPermission());
+}
+
+void QtPlatform::showNotification(const std::string& title, const std::string& body) {
+  try {
+    notifier_->show(title, body);
+  } catch (...) {
+    // a notification that cannot be shown is simply not shown
+  }
 }
 
 void QtPlatform::playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) {

@@ -11,6 +11,7 @@ namespace tavelo {
 
 class AudioOutput;
 class ColorSchemeWatcher;
+class DesktopNotifier;
 
 // The Platform of the real program: Qt dialogs and clipboard, the desktop's colour scheme, and the
 // SQLite local store in the per-user data folder.
@@ -33,6 +34,9 @@ public:
   Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;
   void playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) override;
   void reload() override;
+  std::string notificationPermission() override;
+  void askNotificationPermission(std::function<void(const std::string&)> answer) override;
+  void showNotification(const std::string& title, const std::string& body) override;
 
 private:
   LocalStore* store_;
@@ -40,6 +44,7 @@ private:
   QPointer<QWidget> window_;
   ColorSchemeWatcher* scheme_;
   AudioOutput* audio_ = nullptr;
+  DesktopNotifier* notifier_;
   std::map<int, std::function<void(bool)>> schemeListeners_;
   int nextListener_ = 1;
 };

@@ -115,11 +115,9 @@ std::string_view viewIdFor(std::string_view pageId) {
 
 SidebarCounts sidebarCounts(const AppState& state, std::string_view todayKey) {
   SidebarCounts c;
-  for (const JsonRecord& r : state.reminders) {
-    const json::Value* done = r.find("isCompleted");
-    if (!done || !done->asBool())
+  for (const Reminder& r : state.reminders)
+    if (!r.isCompleted)
       ++c.openReminders;
-  }
   for (const MedicationLog& log : state.medicationLogs)
     if (log.date == todayKey && log.status == "pending")
       ++c.pendingDosesToday;

@@ -4,6 +4,8 @@
 #include "core/collection.h"
 #include "core/json.h"
 #include "health/medication_records.h"
+#include "money/transaction_records.h"
+#include "routine/reminder_records.h"
 
 #include <cstdint>
 #include <optional>
@@ -94,11 +96,11 @@ struct AppState {
 
   // Feature collections. Those whose feature is not built yet hold their records as JSON objects,
   // exactly as read, so that nothing stored is lost or altered.
-  Collection<JsonRecord> reminders;
+  Collection<Reminder> reminders;
   Collection<Medication> medications;
   Collection<MedicationLog> medicationLogs;
-  Collection<JsonRecord> transactions;
-  Collection<JsonRecord> budgets;
+  Collection<Transaction> transactions;
+  Collection<Budget> budgets;
   Collection<JsonRecord> habits;
   Collection<JsonRecord> activeTimers; // not persisted
   Shared<json::Value> pomodoroConfig{defaultPomodoroConfig()};

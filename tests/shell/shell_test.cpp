@@ -233,10 +233,16 @@ TEST_F(ShellTest, BadgesCountOpenRemindersTodaysPendingDosesAndHabits) {
   const std::string today = dates::utcDateKey(f.clock.now());
   f.store->change([&](const AppState& st) {
     AppState n = st;
-    n.reminders = Collection<JsonRecord>{
-        json::Object{{"id", "r1"}, {"date", "2025-01-02"}, {"isCompleted", false}},
-        json::Object{{"id", "r2"}, {"date", today}, {"isCompleted", true}},
-        json::Object{{"id", "r3"}, {"date", "2027-01-01"}}};
+    auto reminder = [](const char* id, const std::string& date, bool done) {
+      Reminder r;
+      r.id = id;
+      r.date = date;
+      r.isCompleted = done;
+      return r;
+    };
+    n.reminders =
+        Collection<Reminder>{reminder("r1", "2025-01-02", false), reminder("r2", today, true),
+                             reminder("r3", "2027-01-01", false)};
     auto log = [](const char* id, const std::string& date, const char* status) {
       MedicationLog l;
       l.id = id;

@@ -582,7 +582,7 @@ TEST(BackupDialog, RestoreOpensWebCryptoFilesAndRefusesWithoutChangingAnything) 
       EXPECT_EQ(f.state().profile->name, "Asha") << c.label;
       EXPECT_EQ(f.state().profile->avatar, "🌻") << c.label;
       ASSERT_EQ(f.state().transactions.size(), 1u) << c.label;
-      EXPECT_EQ(f.state().transactions[0].find("note")->asString(), "Café au lait") << c.label;
+      EXPECT_EQ(f.state().transactions[0].note, "Café au lait") << c.label;
       EXPECT_TRUE(f.state().reminders.empty()) << c.label;
       EXPECT_TRUE(f.state().tags.sameAs(before.tags)) << c.label;
       expectOnlyBackedUpFieldsChanged(before, f.state());

@@ -43,6 +43,17 @@ public:
     return [this, id] { schemeListeners_.erase(id); };
   }
   void reload() override { ++reloads; }
+  std::string notificationPermission() override { return permission; }
+  void askNotificationPermission(std::function<void(const std::string&)> answer) override {
+    ++permissionRequests;
+    if (permission == "default")
+      permission = permissionAnswer;
+    answer(permission);
+  }
+  void showNotification(const std::string& title, const std::string& body) override {
+    if (permission == "granted")
+      notifications.push_back(Notification{title, body});
+  }
   void playSound(const std::vector<float>& samples, int sampleRate, bool shared) override {
     sounds.push_back(PlayedSound{samples.size(), sampleRate, shared});
   }
@@ -64,6 +75,13 @@ public:
   struct SavedFile {
     std::string name, mediaType, text;
   };
+  struct Notification {
+    std::string title, body;
+  };
+  std::vector<Notification> notifications;
+  std::string permission = "default";
+  std::string permissionAnswer = "granted"; // what the user answers when asked
+  int permissionRequests = 0;
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::deque<bool> answers;
