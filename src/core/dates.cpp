@@ -294,6 +294,15 @@ std::optional<CivilDate> parseDateKey(std::string_view key) {
   return CivilDate{year, month, day};
 }
 
+std::string displayDate(std::string_view dateKey) {
+  static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar",  "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sept", "Oct", "Nov", "Dec"};
+  const auto d = parseDateKey(dateKey);
+  if (!d)
+    return std::string(dateKey);
+  return std::to_string(d->day) + " " + kMonths[d->month - 1] + " " + std::to_string(d->year);
+}
+
 std::string formatDateKey(const CivilDate& d) {
   std::string out;
   out.reserve(10);

@@ -38,6 +38,9 @@ CivilDate localDate(Millis t);
 // "YYYY-MM-DD" with a real calendar day; nullopt otherwise.
 std::optional<CivilDate> parseDateKey(std::string_view key);
 std::string formatDateKey(const CivilDate& d);
+// A date key as lists show it: day number, abbreviated month and year, "5 Sept 2024" (the Indian
+// English form). A key that is not a date comes back unchanged.
+std::string displayDate(std::string_view dateKey);
 // "HH:MM", 00:00 to 23:59.
 bool isTimeOfDay(std::string_view hhmm);
 

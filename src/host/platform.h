@@ -45,6 +45,10 @@ public:
   // nullopt when cancelled. Throws std::runtime_error when the file cannot be read.
   virtual std::optional<OpenedFile> openTextFile(const std::string& extension) = 0;
 
+  // Lets the user pick picture files (one, or several when `several`) and returns their paths in
+  // the order the chooser gives them; empty when cancelled.
+  virtual std::vector<std::string> pickImageFiles(bool several) = 0;
+
   // Best effort; failures are ignored.
   virtual void writeClipboard(const std::string& text) = 0;
 

@@ -118,6 +118,21 @@ std::optional<OpenedFile> QtPlatform::openTextFile(const std::string& extension)
                     std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))};
 }
 
+std::vector<std::string> QtPlatform::pickImageFiles(bool several) {
+  const QString filter = "Images (*.jpg *.jpeg *.png *.webp *.bmp *.gif *.tif *.tiff)";
+  QStringList paths;
+  if (several)
+    paths = QFileDialog::getOpenFileNames(window_, "Choose images", QDir::homePath(), filter);
+  else if (QString path =
+               QFileDialog::getOpenFileName(window_, "Choose image", QDir::homePath(), filter);
+           !path.isEmpty())
+    paths << path;
+  std::vector<std::string> result;
+  for (const QString& path : paths)
+    result.push_back(path.toStdString());
+  return result;
+}
+
 void QtPlatform::writeClipboard(const std::string& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     clipboard->setText(QString::fromStdString(text));

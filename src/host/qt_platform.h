@@ -29,6 +29,7 @@ public:
   SaveResult saveTextFile(const std::string& suggestedName, const std::string& mediaType,
                           const std::string& text) override;
   std::optional<OpenedFile> openTextFile(const std::string& extension) override;
+  std::vector<std::string> pickImageFiles(bool several) override;
   void writeClipboard(const std::string& text) override;
   bool prefersLightScheme() override;
   Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;

@@ -563,3 +563,16 @@ TEST(DateCalendar, CivilDaysRoundTrip) {
 }
 
 } // namespace
+
+TEST(DateDisplay, IndianEnglishDayMonthYear) {
+  struct Case {
+    const char* key;
+    const char* shown;
+  };
+  // Checked against a browser's "en-IN" day/short month/year formatting.
+  const Case cases[] = {{"2024-01-05", "5 Jan 2024"},  {"2024-09-05", "5 Sept 2024"},
+                        {"2024-12-31", "31 Dec 2024"}, {"0999-02-28", "28 Feb 999"},
+                        {"2024-02-30", "2024-02-30"},  {"", ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(dates::displayDate(c.key), c.shown) << c.key;
+}

@@ -35,6 +35,10 @@ public:
       return std::nullopt;
     return OpenedFile{fileName, *fileToOpen};
   }
+  std::vector<std::string> pickImageFiles(bool several) override {
+    imagePicks.push_back(several);
+    return imagesToPick;
+  }
   void writeClipboard(const std::string& text) override { clipboard = text; }
   bool prefersLightScheme() override { return light; }
   Unsubscribe onColorSchemeChange(std::function<void(bool)> listener) override {
@@ -91,6 +95,8 @@ public:
   std::optional<std::string> fileToOpen;
   std::string fileName = "backup.json";
   std::string clipboard;
+  std::vector<std::string> imagesToPick; // what the image chooser returns
+  std::vector<bool> imagePicks;          // each time it was opened: several allowed
   bool light = false;
   int reloads = 0;
 
