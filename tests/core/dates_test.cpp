@@ -574,5 +574,5 @@ TEST(DateDisplay, IndianEnglishDayMonthYear) {
                         {"2024-12-31", "31 Dec 2024"}, {"0999-02-28", "28 Feb 999"},
                         {"2024-02-30", "2024-02-30"},  {"", ""}};
   for (const Case& c : cases)
-    EXPECT_EQ(dates::displayDate(c.key), c.shown) << c.key;
+    EXPECT_EQ(displayDate(c.key), c.shown) << c.key;
 }
