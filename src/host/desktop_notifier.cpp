@@ -3,8 +3,11 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 
 namespace tavelo {
 
@@ -14,24 +17,33 @@ const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 constexpr int kBusTimeoutMs = 1000; // a local bus answers in well under this
 
+QDBusMessage busCall(const QString& method, const QVariantList& args) {
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+      QStringLiteral("org.freedesktop.DBus"), method);
+  call.setArguments(args);
+  return call;
+}
+
+// The service runs, or the bus can start it.
+bool serviceIn(const QDBusMessage& ownerReply, const QDBusMessage& startableReply) {
+  if (ownerReply.type() == QDBusMessage::ReplyMessage && !ownerReply.arguments().isEmpty() &&
+      ownerReply.arguments().first().toBool())
+    return true;
+  return startableReply.type() == QDBusMessage::ReplyMessage &&
+         !startableReply.arguments().isEmpty() &&
+         startableReply.arguments().first().toStringList().contains(kService);
+}
+
 bool serviceAvailable() {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected())
     return false;
-  auto ask = [&](const QString& method, const QVariantList& args) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus"), method);
-    call.setArguments(args);
-    return bus.call(call, QDBus::Block, kBusTimeoutMs);
-  };
-  const QDBusMessage owner = ask(QStringLiteral("NameHasOwner"), {kService});
-  if (owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty() &&
-      owner.arguments().first().toBool())
-    return true;
-  const QDBusMessage startable = ask(QStringLiteral("ListActivatableNames"), {});
-  return startable.type() == QDBusMessage::ReplyMessage && !startable.arguments().isEmpty() &&
-         startable.arguments().first().toStringList().contains(kService);
+  const QDBusMessage owner =
+      bus.call(busCall(QStringLiteral("NameHasOwner"), {kService}), QDBus::Block, kBusTimeoutMs);
+  const QDBusMessage startable =
+      bus.call(busCall(QStringLiteral("ListActivatableNames"), {}), QDBus::Block, kBusTimeoutMs);
+  return serviceIn(owner, startable);
 }
 
 } // namespace
@@ -40,13 +52,34 @@ DesktopNotifier::DesktopNotifier(QString appName) : appName_(std::move(appName))
 
 std::string DesktopNotifier::permission() {
   if (!permission_)
-    return refreshPermission();
+    permission_ = serviceAvailable() ? "granted" : "denied";
   return *permission_;
 }
 
-std::string DesktopNotifier::refreshPermission() {
-  permission_ = serviceAvailable() ? "granted" : "denied";
-  return *permission_;
+void DesktopNotifier::refreshPermission(std::function<void(const std::string&)> answer) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) {
+    permission_ = "denied";
+    answer(*permission_);
+    return;
+  }
+  // Both questions go out at once; the answer is given when both replies are in.
+  auto* owner = new QDBusPendingCallWatcher(
+      bus.asyncCall(busCall(QStringLiteral("NameHasOwner"), {kService}), kBusTimeoutMs), &pending_);
+  auto* startable = new QDBusPendingCallWatcher(
+      bus.asyncCall(busCall(QStringLiteral("ListActivatableNames"), {}), kBusTimeoutMs), &pending_);
+  auto settled = std::make_shared<bool>(false);
+  auto settle = [this, owner, startable, settled, answer = std::move(answer)] {
+    if (*settled || !owner->isFinished() || !startable->isFinished())
+      return;
+    *settled = true;
+    permission_ = serviceIn(owner->reply(), startable->reply()) ? "granted" : "denied";
+    owner->deleteLater();
+    startable->deleteLater();
+    answer(*permission_);
+  };
+  QObject::connect(owner, &QDBusPendingCallWatcher::finished, owner, settle);
+  QObject::connect(startable, &QDBusPendingCallWatcher::finished, startable, settle);
 }
 
 void DesktopNotifier::show(const std::string& title, const std::string& body) {

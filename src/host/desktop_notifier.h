@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,14 +15,16 @@ class DesktopNotifier {
 public:
   explicit DesktopNotifier(QString appName);
 
-  std::string permission();        // the last known answer, found out on first use
-  std::string refreshPermission(); // asks the bus again
+  std::string permission(); // the last known answer, found out on first use
+  // Asks the bus again without waiting for it; `answer` follows on the window's thread.
+  void refreshPermission(std::function<void(const std::string&)> answer);
   // Fire and forget: nothing waits for the service, and failures are ignored.
   void show(const std::string& title, const std::string& body);
 
 private:
   QString appName_;
   std::optional<std::string> permission_;
+  QObject pending_; // parent of the bus questions in flight, so none outlives this
 };
 
 } // namespace tavelo

@@ -41,7 +41,7 @@ std::string QtPlatform::notificationPermission() {
 }
 
 void QtPlatform::askNotificationPermission(std::function<void(const std::string&)> answer) {
-  answer(notifier_->refreshPermission());
+  notifier_->refreshPermission(std::move(answer));
 }
 
 void QtPlatform::showNotification(const std::string& title, const std::string& body) {

@@ -3,6 +3,7 @@
 #include "host/crash_hooks.h"
 #include "host/platform.h"
 #include "navigation.h"
+#include "notification_loop.h"
 #include "sidebar.h"
 #include "store/actions.h"
 #include "theme.h"
@@ -63,6 +64,9 @@ AppShell::AppShell(AppStore& store, Platform& platform, QWidget* parent)
   showPage(store_.state().page);
   locked_ = !store_.state().pinEnabled; // so that setLocked below always acts
   setLocked(store_.state().pinEnabled);
+
+  notifications_ = new NotificationLoop(store_, platform_, locked_, this);
+  connect(this, &AppShell::lockedChanged, notifications_, &NotificationLoop::setLocked);
 }
 
 AppShell::~AppShell() {

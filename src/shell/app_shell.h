@@ -13,6 +13,7 @@ class QStackedLayout;
 
 namespace tavelo {
 
+class NotificationLoop;
 class Platform;
 class Sidebar;
 
@@ -35,6 +36,7 @@ public:
   void setQuickAddOpen(bool open);
 
   Sidebar* sidebar() const { return sidebar_; }
+  NotificationLoop* notificationLoop() const { return notifications_; }
   // The view of the current page (null while none is shown).
   QWidget* pageView() const { return page_; }
   QString pageViewId() const { return QString::fromStdString(viewId_); }
@@ -71,6 +73,7 @@ private:
   QWidget* lockedView_;
   QWidget* lockContent_ = nullptr;
   Sidebar* sidebar_;
+  NotificationLoop* notifications_;
   QScrollArea* main_;
   QPointer<QWidget> page_;
   std::string viewId_;

@@ -1,0 +1,105 @@
+#include "notification_candidates.h"
+
+#include <array>
+
+namespace tavelo {
+
+namespace {
+
+constexpr std::array<int, 3> kLeadDays = {30, 7, 1};
+
+// A member of an untyped record as text; empty when missing or not text.
+std::string textOf(const JsonRecord& record, std::string_view name) {
+  const json::Value* v = record.find(name);
+  return v && v->isString() ? v->asString() : std::string();
+}
+
+struct ExpiryItem {
+  std::string id, title, body, date;
+};
+
+std::vector<ExpiryItem> expiryItems(const AppState& state) {
+  std::vector<ExpiryItem> items;
+  for (const JsonRecord& vehicle : state.vehicles) {
+    const std::string id = textOf(vehicle, "id");
+    std::string label = textOf(vehicle, "name");
+    if (label.empty())
+      label = textOf(vehicle, "regNumber");
+    if (label.empty())
+      label = "Vehicle";
+    if (const std::string d = textOf(vehicle, "insuranceExpiry"); !d.empty())
+      items.push_back({"veh-ins-" + id, "🚗 " + label + " insurance", "Expires on " + d, d});
+    if (const std::string d = textOf(vehicle, "pucExpiry"); !d.empty())
+      items.push_back({"veh-puc-" + id, "🌿 " + label + " PUC", "Expires on " + d, d});
+    if (const std::string d = textOf(vehicle, "serviceDueDate"); !d.empty())
+      items.push_back({"veh-svc-" + id, "🔧 " + label + " service", "Due on " + d, d});
+  }
+  for (const JsonRecord& document : state.vehicleDocuments) {
+    const std::string expiry = textOf(document, "expiryDate");
+    if (expiry.empty())
+      continue;
+    // Documents name their vehicle by name only, never by registration number.
+    std::string name;
+    const std::string vehicleId = textOf(document, "vehicleId");
+    for (const JsonRecord& vehicle : state.vehicles)
+      if (textOf(vehicle, "id") == vehicleId) {
+        name = textOf(vehicle, "name");
+        break;
+      }
+    if (name.empty())
+      name = "Vehicle";
+    items.push_back({"veh-doc-" + textOf(document, "id"),
+                     "📎 " + name + " — " + textOf(document, "title"),
+                     "Document expires on " + expiry, expiry});
+  }
+  return items;
+}
+
+} // namespace
+
+std::vector<NotificationCandidate> notificationCandidates(const AppState& state,
+                                                          dates::Millis now) {
+  std::vector<NotificationCandidate> out;
+  for (const Reminder& r : state.reminders) {
+    if (r.isCompleted || r.date.empty() || !r.time || r.time->empty())
+      continue;
+    if (const auto due = dates::localDateTime(r.date, *r.time))
+      out.push_back({"rem-" + r.id, *due, "🔔 " + r.title, r.description});
+  }
+
+  const std::string today = dates::utcDateKey(now);
+  for (const MedicationLog& log : state.medicationLogs) {
+    if (log.date != today || log.status != "pending")
+      continue;
+    const Medication* med = state.medications.findById(log.medicationId);
+    if (!med)
+      continue;
+    if (const auto due = dates::localDateTime(log.date, log.scheduledTime))
+      out.push_back({"med-" + log.id, *due, "💊 " + med->name, med->dosage + " " + med->form});
+  }
+
+  const auto nineToday = dates::localDateTime(dates::localDateKey(now), "09:00");
+  for (const ExpiryItem& item : expiryItems(state)) {
+    const auto daysLeft = dates::daysUntilLocalDateTimeFloor(item.date, "09:00", now);
+    if (!daysLeft || !nineToday)
+      continue;
+    for (const int lead : kLeadDays)
+      if (*daysLeft == lead)
+        out.push_back(
+            {item.id + "-" + std::to_string(lead) + "d", *nineToday, item.title,
+             item.body + " (" + std::to_string(lead) + " day" + (lead == 1 ? "" : "s") + " left)"});
+  }
+  return out;
+}
+
+void runNotificationCheck(const AppState& state, dates::Millis now, FiredSet& fired,
+                          const std::function<void(const NotificationCandidate&)>& show) {
+  for (const NotificationCandidate& c : notificationCandidates(state, now)) {
+    if (c.due > now || fired.count(c.key))
+      continue;
+    fired.insert(c.key);
+    show(c);
+  }
+}
+
+} // namespace tavelo

@@ -1,0 +1,100 @@
+// Runs on a private session bus (dbus-run-session) with a notification server of its own, so the
+// real Platform and loop are seen delivering to the desktop service.
+#include "host/qt_platform.h"
+#include "shell/notification_loop.h"
+#include "store/actions.h"
+#include "support/store_fixture.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tavelo {
+namespace {
+
+struct Received {
+  QString app, icon, summary, body;
+  int expiry;
+};
+
+class NotificationServer : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+  std::vector<Received> received;
+
+public slots:
+  uint Notify(const QString& app, uint, const QString& icon, const QString& summary,
+              const QString& body, const QStringList&, const QVariantMap&, int expiry) {
+    received.push_back(Received{app, icon, summary, body, expiry});
+    return static_cast<uint>(received.size());
+  }
+  QStringList GetCapabilities() { return {"body"}; }
+};
+
+std::string askPermission(QtPlatform& platform) {
+  std::string answer;
+  platform.askNotificationPermission([&](const std::string& a) { answer = a; });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !answer.empty(); }, 5000));
+  return answer;
+}
+
+TEST(NotificationBus, ADueReminderReachesTheDesktopServiceOnce) {
+  ASSERT_TRUE(QDBusConnection::sessionBus().isConnected())
+      << "run under dbus-run-session: " << qgetenv("DBUS_SESSION_BUS_ADDRESS").constData();
+  QtPlatform platform(nullptr, [] {});
+  EXPECT_EQ(askPermission(platform), "denied") << "no notification service yet";
+
+  // The service lives on a connection of its own, as a desktop's would.
+  QDBusConnection serverBus =
+      QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification-server");
+  NotificationServer server;
+  ASSERT_TRUE(serverBus.registerObject("/org/freedesktop/Notifications", &server,
+                                       QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(serverBus.registerService("org.freedesktop.Notifications"));
+  EXPECT_EQ(askPermission(platform), "granted");
+  EXPECT_EQ(platform.notificationPermission(), "granted");
+
+  testing::StoreFixture f;
+  updateState(*f.store, [](AppState& s) {
+    Reminder r;
+    r.id = "r1";
+    r.title = "Call the plumber";
+    r.description = "Bring the invoice";
+    r.date = "2026-03-09";
+    r.time = "10:00";
+    s.reminders = s.reminders.prepended(std::move(r));
+  });
+  updateSettings(*f.store, [](Settings& s) { s.notificationsEnabled = true; });
+  NotificationLoop loop(*f.store, platform, /*locked=*/false);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.received.empty(); }, 5000));
+  EXPECT_EQ(server.received[0].summary, "🔔 Call the plumber");
+  EXPECT_EQ(server.received[0].body, "Bring the invoice");
+  EXPECT_EQ(server.received[0].app, "Tavelo");
+  EXPECT_EQ(server.received[0].icon, "") << "notifications carry no icon";
+
+  // Another edit restarts the loop with a fresh check; the reminder stays handled.
+  updateState(*f.store, [](AppState& s) {
+    s.reminders = s.reminders.updatedById("r1", [](Reminder& r) { r.description = "Changed"; });
+  });
+  QTest::qWait(300);
+  EXPECT_EQ(server.received.size(), 1u);
+
+  serverBus.unregisterService("org.freedesktop.Notifications");
+  QDBusConnection::disconnectFromBus("notification-server");
+}
+
+} // namespace
+} // namespace tavelo
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
+
+#include "notification_bus_test.moc"

@@ -1,0 +1,144 @@
+#include "shell/app_shell.h"
+#include "shell/notification_loop.h"
+#include "shell/page_registry.h"
+#include "store/actions.h"
+#include "support/fake_platform.h"
+#include "support/store_fixture.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tavelo {
+namespace {
+
+using testing::FakePlatform;
+using testing::StoreFixture;
+
+Reminder dueReminder(const char* id, const char* title) {
+  Reminder r;
+  r.id = id;
+  r.title = title;
+  r.description = "Bring the invoice";
+  r.date = "2026-03-09";
+  r.time = "10:00";
+  return r;
+}
+
+void addReminderRecord(AppStore& store, Reminder r) {
+  updateState(store, [&](AppState& s) { s.reminders = s.reminders.prepended(std::move(r)); });
+}
+
+std::vector<std::string> titles(const FakePlatform& platform) {
+  std::vector<std::string> out;
+  for (const auto& n : platform.notifications)
+    out.push_back(n.title);
+  return out;
+}
+
+class NotificationLoopTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    platform.permission = "granted";
+    addReminderRecord(*f.store, dueReminder("r1", "Call the plumber"));
+  }
+  void enable(bool on = true) {
+    updateSettings(*f.store, [&](Settings& s) { s.notificationsEnabled = on; });
+  }
+
+  StoreFixture f;
+  FakePlatform platform;
+};
+
+TEST_F(NotificationLoopTest, RunsOnlyWhileUnlockedWithNotificationsOn) {
+  NotificationLoop loop(*f.store, platform, /*locked=*/false);
+  EXPECT_FALSE(loop.running());
+  EXPECT_TRUE(platform.notifications.empty()) << "notifications are off by default";
+
+  enable();
+  EXPECT_TRUE(loop.running());
+  EXPECT_EQ(loop.intervalMs(), 60'000);
+  EXPECT_EQ(titles(platform), std::vector<std::string>{"🔔 Call the plumber"})
+      << "turning notifications on checks at once";
+  EXPECT_EQ(platform.notifications[0].body, "Bring the invoice");
+  EXPECT_GE(platform.permissionRequests, 1);
+
+  loop.setLocked(true);
+  EXPECT_FALSE(loop.running());
+  addReminderRecord(*f.store, dueReminder("r2", "Renew passport"));
+  EXPECT_EQ(platform.notifications.size(), 1u) << "nothing is checked while locked";
+
+  loop.setLocked(false);
+  EXPECT_TRUE(loop.running());
+  EXPECT_EQ(titles(platform), (std::vector<std::string>{"🔔 Call the plumber", "🔔 Renew passport"}))
+      << "unlocking checks at once, and what fired before is not shown again";
+
+  enable(false);
+  EXPECT_FALSE(loop.running());
+}
+
+TEST_F(NotificationLoopTest, AnEditChecksAtOnceNotAtTheNextMinute) {
+  enable();
+  NotificationLoop loop(*f.store, platform, false);
+  ASSERT_EQ(platform.notifications.size(), 1u);
+
+  // A reminder moved back into the past is due now; the edit alone brings it up.
+  Reminder later = dueReminder("r2", "Water the plants");
+  later.date = "2026-03-11";
+  addReminderRecord(*f.store, later);
+  EXPECT_EQ(platform.notifications.size(), 1u);
+  updateState(*f.store, [](AppState& s) {
+    s.reminders = s.reminders.updatedById("r2", [](Reminder& r) { r.date = "2026-03-09"; });
+  });
+  EXPECT_EQ(titles(platform),
+            (std::vector<std::string>{"🔔 Call the plumber", "🔔 Water the plants"}));
+
+  // Changes elsewhere do not restart it.
+  const int asked = platform.permissionRequests;
+  setPage(*f.store, "money");
+  EXPECT_EQ(platform.permissionRequests, asked);
+}
+
+TEST_F(NotificationLoopTest, ItemsCheckedWithoutPermissionAreNotShownLaterInTheRun) {
+  platform.permission = "denied";
+  enable();
+  NotificationLoop loop(*f.store, platform, false);
+  EXPECT_TRUE(platform.notifications.empty());
+
+  platform.permission = "granted";
+  addReminderRecord(*f.store, dueReminder("r2", "Pay rent"));
+  EXPECT_EQ(titles(platform), std::vector<std::string>{"🔔 Pay rent"})
+      << "the first reminder was handled unseen while permission was withdrawn";
+}
+
+TEST_F(NotificationLoopTest, TheRepeatingCheckFindsWhatHasBecomeDue) {
+  Reminder soon = dueReminder("r2", "Stand-up");
+  soon.date = "2026-03-10";
+  soon.time = "09:31"; // the fixture's clock reads 09:30 UTC
+  addReminderRecord(*f.store, soon);
+  enable();
+  testing::ScopedTimeZone utc("UTC");
+  NotificationLoop loop(*f.store, platform, false, nullptr, /*intervalMs=*/10);
+  ASSERT_EQ(platform.notifications.size(), 1u);
+  f.clock.advance(60'000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return platform.notifications.size() == 2; }, 2000));
+  EXPECT_EQ(platform.notifications[1].title, "🔔 Stand-up");
+  QTest::qWait(50);
+  EXPECT_EQ(platform.notifications.size(), 2u) << "each notice once per run";
+}
+
+TEST_F(NotificationLoopTest, TheShellRunsTheLoopWhileUnlocked) {
+  clearPageViews();
+  clearStartOfDayTasks();
+  enable();
+  setPin(*f.store, "hash");
+  auto shell = std::make_unique<AppShell>(*f.store, platform);
+  EXPECT_FALSE(shell->notificationLoop()->running());
+  EXPECT_TRUE(platform.notifications.empty());
+  shell->unlock();
+  EXPECT_TRUE(shell->notificationLoop()->running());
+  EXPECT_EQ(platform.notifications.size(), 1u);
+  shell.reset();
+}
+
+} // namespace
+} // namespace tavelo
