@@ -287,7 +287,13 @@ TEST_F(ShellTest, EveryControlOfTheSidebarHasAnAccessibleName) {
 TEST(Dialog, ClosesOnOutsideClickAndEscapeButNotOnClicksInside) {
   QWidget window;
   window.resize(900, 600);
+  auto* row = new QHBoxLayout(&window);
+  row->addWidget(new QPushButton("Before", &window));
+  auto* opener = new QPushButton("Open", &window);
+  row->addWidget(opener);
   window.show();
+  QApplication::setActiveWindow(&window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   struct Case {
     const char* what;
     std::function<void(ui::Dialog&)> act;
@@ -309,16 +315,21 @@ TEST(Dialog, ClosesOnOutsideClickAndEscapeButNotOnClicksInside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    opener->setFocus();
     auto* dialog = new ui::Dialog(&window, "Title");
     dialog->body()->addWidget(new QLineEdit());
     QSignalSpy closed(dialog, &ui::Dialog::closed);
     dialog->open();
+    QCoreApplication::processEvents();
     EXPECT_EQ(dialog->geometry(), window.rect());
     EXPECT_LE(dialog->card()->width(), 480);
     c.act(*dialog);
     EXPECT_EQ(closed.count(), c.closes ? 1 : 0);
-    if (!c.closes)
+    if (!c.closes) {
+      EXPECT_TRUE(dialog->isAncestorOf(QApplication::focusWidget()));
       dialog->close();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), opener) << "the keyboard goes back to the opener";
   }
 }
 

@@ -3,6 +3,7 @@
 #include "shell/theme.h"
 #include "widgets.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -88,6 +89,8 @@ void Dialog::fitToWindow() {
 }
 
 void Dialog::open() {
+  if (QWidget* focused = QApplication::focusWidget(); focused && !isAncestorOf(focused))
+    returnFocus_ = focused;
   fitToWindow();
   show();
   raise();
@@ -106,6 +109,8 @@ void Dialog::close() {
   if (!isVisible())
     return;
   hide();
+  if (returnFocus_ && returnFocus_->isVisible())
+    returnFocus_->setFocus(Qt::PopupFocusReason);
   emit closed();
   deleteLater();
 }

@@ -13,7 +13,8 @@ namespace tavelo::ui {
 
 // An in-window dialog: a veil over the whole window and a card with a title, "✕", a scrolling
 // body and a footer of right-aligned buttons. A click on the veil and Escape close it (a page may
-// turn either off). Closing hides it and emits closed(); it deletes itself afterwards.
+// turn either off). Closing hides it, gives the keyboard back to what had it before, and emits
+// closed(); it deletes itself afterwards.
 class Dialog : public QWidget {
   Q_OBJECT
 public:
@@ -49,6 +50,7 @@ private:
   void fitToWindow();
 
   QPointer<QWidget> window_;
+  QPointer<QWidget> returnFocus_; // what had the keyboard before, given it back on close
   QFrame* card_;
   QLabel* title_;
   QScrollArea* scroll_;
