@@ -1,0 +1,1046 @@
+#include "TransactionsPage.h"
+
+#include "core/clock.h"
+#include "core/dates.h"
+#include "core/money.h"
+#include "core/text.h"
+#include "host/platform.h"
+#include "money/receipt_text.h"
+#include "shell/background.h"
+#include "shell/theme.h"
+#include "shell/ui/widgets.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace tavelo {
+
+using ui::column;
+using ui::qs;
+using ui::row;
+
+namespace {
+
+constexpr int kVisibleRows = 10; // the list scrolls beyond this many
+constexpr int kPictureWidth = 160;
+constexpr int kScanCardWidth = 560;
+constexpr int kIconTileAlpha = 0x26;
+const QDate kNoDate(1900, 1, 1); // a date field showing this is empty
+
+// An amount field: digits with at most one point.
+QLineEdit* amountField(const QString& text, const QString& placeholder) {
+  auto* field = new QLineEdit(text);
+  field->setPlaceholderText(placeholder);
+  field->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("^\\d{0,12}(\\.\\d{0,6})?$")), field));
+  return field;
+}
+
+// A date field with a calendar; `empty` lets it show no date (kNoDate).
+QDateEdit* dateField(const QString& key, bool empty) {
+  auto* field = new QDateEdit();
+  field->setCalendarPopup(true);
+  field->setDisplayFormat("d MMM yyyy");
+  if (empty) {
+    field->setMinimumDate(kNoDate);
+    field->setSpecialValueText("—");
+  }
+  const QDate date = QDate::fromString(key, Qt::ISODate);
+  field->setDate(date.isValid() ? date : (empty ? kNoDate : QDate::currentDate()));
+  return field;
+}
+
+QString keyOf(const QDateEdit* field) {
+  const QDate d = field->date();
+  if (!d.isValid() || d == kNoDate)
+    return {};
+  return d.toString(Qt::ISODate);
+}
+
+void setKey(QDateEdit* field, const QString& key) {
+  const QDate d = QDate::fromString(key, Qt::ISODate);
+  field->setDate(d.isValid() ? d : kNoDate);
+}
+
+QString todayKey(const AppStore& store) {
+  return qs(dates::utcDateKey(store.clock().now()));
+}
+
+// A number as a form field holds it: "1234.5".
+QString plainNumber(double value) {
+  return qs(money::grouped(value)).remove(',');
+}
+
+QString signedAmount(const Transaction& t, const std::string& currency) {
+  return (t.type == "income" ? QStringLiteral("+") : QStringLiteral("−")) +
+         qs(money::amount(currency, t.amount));
+}
+
+QString rowTitle(const Transaction& t) {
+  return qs(t.note.empty() ? t.category : t.note);
+}
+
+QString rowLine(const Transaction& t) {
+  return qs(t.category) + " · " + qs(dates::displayDate(t.date.substr(0, 10)));
+}
+
+// Paints one ledger row from the theme's tokens: icon tile, note, "category · date", amount, "✕".
+class LedgerDelegate : public QStyledItemDelegate {
+public:
+  explicit LedgerDelegate(LedgerList* list) : QStyledItemDelegate(list), list_(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), LedgerList::kRowHeight};
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const Transaction* t = list_->ledger()->at(index.row());
+    if (!t)
+      return;
+    const ThemeTokens& k = currentTokens();
+    const bool income = t->type == "income";
+    const QColor tone = income ? k.green : k.red;
+    const QRect r = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))
+      p->fillRect(r, option.state & QStyle::State_Selected ? k.primaryDim : k.bgCard2);
+    if (index.row() + 1 < list_->ledger()->rowCount()) {
+      p->setPen(k.border);
+      p->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
+    }
+
+    // Icon on a tint of the row's tone.
+    const QRect tile(r.left() + 16, r.top() + (r.height() - 38) / 2, 38, 38);
+    QColor back = tone;
+    back.setAlpha(kIconTileAlpha);
+    p->setPen(Qt::NoPen);
+    p->setBrush(back);
+    p->drawRoundedRect(tile, 10, 10);
+    QFont iconFont = option.font;
+    iconFont.setPixelSize(18);
+    p->setFont(iconFont);
+    p->setPen(k.text1);
+    p->drawText(tile, Qt::AlignCenter, qs(ledgerIcon(*t)));
+
+    // Amount and "✕" on the right.
+    const QRect cross = list_->deleteButtonRect(index.row()).translated(0, 0);
+    QFont small = option.font;
+    small.setPixelSize(14);
+    p->setFont(small);
+    const bool overCross = (option.state & QStyle::State_MouseOver) &&
+                           cross.contains(list_->viewport()->mapFromGlobal(QCursor::pos()));
+    p->setPen(overCross ? k.red : k.text3);
+    p->drawText(cross, Qt::AlignCenter, QStringLiteral("✕"));
+
+    QFont bold = option.font;
+    bold.setPixelSize(14);
+    bold.setWeight(QFont::DemiBold);
+    const QString amount = signedAmount(*t, list_->ledger()->currency());
+    const int amountWidth = QFontMetrics(bold).horizontalAdvance(amount);
+    const QRect amountRect(cross.left() - 12 - amountWidth, r.top(), amountWidth, r.height());
+    p->setFont(bold);
+    p->setPen(tone);
+    p->drawText(amountRect, Qt::AlignVCenter | Qt::AlignRight, amount);
+
+    // Note over "category · date", cut short to the room left.
+    const int textLeft = tile.right() + 14;
+    const int textWidth = std::max(0, amountRect.left() - 16 - textLeft);
+    const QRect top(textLeft, r.top() + 12, textWidth, 20);
+    const QRect bottom(textLeft, r.top() + 34, textWidth, 18);
+    QFont title = option.font;
+    title.setPixelSize(14);
+    title.setWeight(QFont::Medium);
+    p->setFont(title);
+    p->setPen(k.text1);
+    p->drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(title).elidedText(rowTitle(*t), Qt::ElideRight, textWidth));
+    QFont line = option.font;
+    line.setPixelSize(12);
+    p->setFont(line);
+    p->setPen(k.text3);
+    p->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
+                QFontMetrics(line).elidedText(rowLine(*t), Qt::ElideRight, textWidth));
+    p->restore();
+  }
+
+  bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&,
+                   const QModelIndex& index) override {
+    if (event->type() != QEvent::MouseButtonRelease)
+      return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton ||
+        !list_->deleteButtonRect(index.row()).contains(mouse->position().toPoint()))
+      return false;
+    if (const Transaction* t = list_->ledger()->at(index.row()))
+      emit list_->deleteRequested(t->id);
+    return true;
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (event->type() == QEvent::ToolTip &&
+        list_->deleteButtonRect(index.row()).contains(event->pos())) {
+      QToolTip::showText(event->globalPos(), "Delete transaction", view);
+      return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  }
+
+private:
+  LedgerList* list_;
+};
+
+// This month's spending against the limit: red over it, amber above 80 %, else the accent
+// gradient. Painted from the theme's tokens.
+class BudgetBar : public QWidget {
+public:
+  BudgetBar(double fraction, std::string_view colour, QWidget* parent)
+      : QWidget(parent), fraction_(std::clamp(fraction, 0.0, 1.0)), colour_(colour) {
+    setFixedHeight(6);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const ThemeTokens& t = currentTokens();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(t.border);
+    p.drawRoundedRect(rect(), 3, 3);
+    if (fraction_ <= 0)
+      return;
+    QRectF fill = rect();
+    fill.setWidth(fill.width() * fraction_);
+    if (colour_ == "red") {
+      p.setBrush(t.red);
+    } else if (colour_ == "amber") {
+      p.setBrush(t.amber);
+    } else {
+      QLinearGradient gradient(fill.topLeft(), fill.topRight());
+      gradient.setColorAt(0, t.primary);
+      gradient.setColorAt(1, t.purple);
+      p.setBrush(gradient);
+    }
+    p.drawRoundedRect(fill, 3, 3);
+  }
+
+private:
+  double fraction_;
+  std::string_view colour_;
+};
+
+} // namespace
+
+// --- Ledger list ---------------------------------------------------------------------------------
+
+void LedgerModel::setRows(Collection<Transaction> source, std::vector<const Transaction*> rows,
+                          std::string currency) {
+  beginResetModel();
+  source_ = std::move(source);
+  rows_ = std::move(rows);
+  currency_ = std::move(currency);
+  endResetModel();
+}
+
+const Transaction* LedgerModel::at(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < rows_.size()
+             ? rows_[static_cast<std::size_t>(row)]
+             : nullptr;
+}
+
+int LedgerModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant LedgerModel::data(const QModelIndex& index, int role) const {
+  const Transaction* t = at(index.row());
+  if (!t)
+    return {};
+  switch (role) {
+  case Qt::DisplayRole:
+    return rowTitle(*t);
+  case Qt::AccessibleTextRole:
+    return rowTitle(*t) + ", " + rowLine(*t) + ", " + signedAmount(*t, currency_);
+  case Qt::ToolTipRole:
+    return rowTitle(*t);
+  default:
+    return {};
+  }
+}
+
+LedgerList::LedgerList(QWidget* parent) : QListView(parent), model_(new LedgerModel(this)) {
+  setModel(model_);
+  setItemDelegate(new LedgerDelegate(this));
+  setUniformItemSizes(true); // 100,000 rows lay out at once
+  setMouseTracking(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setAccessibleName("Transactions");
+  setAccessibleDescription("Press Delete to remove the selected transaction");
+  viewport()->setAttribute(Qt::WA_Hover);
+}
+
+QRect LedgerList::deleteButtonRect(int row) const {
+  const QRect r = visualRect(model_->index(row, 0));
+  return QRect(r.right() - 16 - 28, r.top() + (r.height() - 28) / 2, 28, 28);
+}
+
+void LedgerList::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
+    if (const Transaction* t = model_->at(currentIndex().row())) {
+      emit deleteRequested(t->id);
+      return;
+    }
+  }
+  QListView::keyPressEvent(event);
+}
+
+// --- Date range filter ---------------------------------------------------------------------------
+
+DateRangeFilter::DateRangeFilter(const Clock& clock, QWidget* parent)
+    : QFrame(parent), clock_(clock), key_(qs(kDefaultRange)) {
+  auto* c = new QVBoxLayout(this);
+  c->setContentsMargins(0, 0, 0, 0);
+  c->setSpacing(10);
+  std::vector<ui::Segmented::Item> items;
+  for (const RangeChip& chip : kRangeChips)
+    items.push_back({qs(chip.key), qs(chip.chip)});
+  chips_ = new ui::Segmented(std::move(items), ui::Segmented::Look::Chips, this);
+  chips_->setAccessibleName("Date range");
+  chips_->setCurrent(key_);
+  c->addWidget(chips_);
+
+  customRow_ = new QWidget(this);
+  auto* r = row(8);
+  customRow_->setLayout(r);
+  from_ = dateField({}, true);
+  from_->setAccessibleName("From");
+  to_ = dateField({}, true);
+  to_->setAccessibleName("To");
+  QPushButton* applyButton = ui::button("Apply", "btn btn-primary btn-sm", customRow_);
+  connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });
+  r->addWidget(from_);
+  r->addWidget(ui::label("→", "text-3", customRow_));
+  r->addWidget(to_);
+  r->addWidget(applyButton);
+  r->addStretch(1);
+  customRow_->setVisible(false);
+  c->addWidget(customRow_);
+
+  connect(chips_, &ui::Segmented::selected, this, [this](const QString& key) {
+    choose(key);
+    emit changed();
+  });
+  choose(key_);
+}
+
+void DateRangeFilter::choose(const QString& key) {
+  key_ = key;
+  chips_->setCurrent(key);
+  customRow_->setVisible(key == "custom");
+  if (key == "custom") {
+    // The chip takes the fields as they stand.
+    customFrom_ = fieldFrom();
+    customTo_ = fieldTo();
+  } else {
+    const DateRange r = range();
+    setFields(qs(r.from), qs(r.to));
+  }
+}
+
+DateRange DateRangeFilter::range() const {
+  return dateRangeFor(key_.toStdString(), clock_.now(), customFrom_.toStdString(),
+                      customTo_.toStdString());
+}
+
+QString DateRangeFilter::fieldFrom() const {
+  return keyOf(from_);
+}
+
+QString DateRangeFilter::fieldTo() const {
+  return keyOf(to_);
+}
+
+void DateRangeFilter::setFields(const QString& from, const QString& to) {
+  setKey(from_, from);
+  setKey(to_, to);
+}
+
+void DateRangeFilter::apply() {
+  const QString from = fieldFrom(), to = fieldTo();
+  if (from.isEmpty() || to.isEmpty())
+    return;
+  customFrom_ = from;
+  customTo_ = to;
+  emit changed();
+}
+
+// --- Transaction dialog --------------------------------------------------------------------------
+
+TransactionDialog::TransactionDialog(QWidget* anywhere, AppStore& store,
+                                     const TransactionForm& values)
+    : ui::Dialog(anywhere, "Add Transaction"), store_(store), values_(values) {
+  type_ =
+      new ui::Segmented({{"expense", "Expense"}, {"income", "Income"}}, ui::Segmented::Look::Tabs);
+  type_->setAccessibleName("Type");
+  type_->setCurrent(qs(values.type));
+  body()->addWidget(type_, 0, Qt::AlignLeft);
+  body()->addSpacing(14);
+
+  const std::string currency = currencyOf(store_.state());
+  amount_ = amountField(qs(values.amount), "0.00");
+  body()->addWidget(new ui::FormRow("Amount (" + qs(currency) + ") *", amount_));
+
+  category_ = new QComboBox();
+  date_ = dateField(qs(values.date), false);
+  body()->addWidget(new ui::FormRow("Category", category_, "Date", date_));
+  note_ = new QLineEdit(qs(values.note));
+  note_->setPlaceholderText("Description…");
+  body()->addWidget(new ui::FormRow("Note (optional)", note_));
+  fillCategories();
+
+  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
+  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
+  footer()->addWidget(cancel);
+  primary_ = ui::button("Add Transaction", "btn btn-primary", this);
+  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
+  footer()->addWidget(primary_);
+
+  connect(type_, &ui::Segmented::selected, this, [this](const QString& type) {
+    values_ = form();
+    chooseType(values_, type.toStdString());
+    fillCategories();
+    onEdit();
+  });
+  connect(amount_, &QLineEdit::textChanged, this, [this] { onEdit(); });
+  connect(note_, &QLineEdit::textChanged, this, [this] { onEdit(); });
+  connect(date_, &QDateEdit::dateChanged, this, [this] { onEdit(); });
+  connect(category_, &QComboBox::currentIndexChanged, this, [this] { onEdit(); });
+  for (QLineEdit* field : {amount_, note_})
+    connect(field, &QLineEdit::returnPressed, this, [this] { save(); });
+  onEdit();
+}
+
+void TransactionDialog::fillCategories() {
+  const QSignalBlocker quiet(category_);
+  category_->clear();
+  const bool income = values_.type == "income";
+  const auto add = [this](const CategoryInfo& c) {
+    category_->addItem(qs(c.icon) + " " + qs(c.name), qs(c.name));
+  };
+  if (income)
+    std::for_each(kIncomeCategories.begin(), kIncomeCategories.end(), add);
+  else
+    std::for_each(kExpenseCategories.begin(), kExpenseCategories.end(), add);
+  const int at = category_->findData(qs(values_.category));
+  category_->setCurrentIndex(std::max(at, 0));
+  // The chosen type wears its tone.
+  const ThemeTokens& t = currentTokens();
+  ui::tint(type_->buttonFor("expense"), income ? QString() : t.red.name(), 0x33);
+  ui::tint(type_->buttonFor("income"), income ? t.green.name() : QString(), 0x33);
+}
+
+TransactionForm TransactionDialog::form() const {
+  TransactionForm f;
+  f.type = type_->current().toStdString();
+  f.amount = amount_->text().toStdString();
+  f.category = category_->currentData().toString().toStdString();
+  f.date = keyOf(date_).toStdString();
+  f.note = note_->text().toStdString();
+  return f;
+}
+
+void TransactionDialog::onEdit() {
+  values_ = form();
+  primary_->setEnabled(!text::trimmed(values_.amount).empty());
+  emit edited(values_);
+}
+
+void TransactionDialog::save() {
+  if (!primary_->isEnabled() || !saveTransactionForm(store_, form()))
+    return;
+  emit saved();
+  close();
+}
+
+// --- Budget dialog -------------------------------------------------------------------------------
+
+BudgetDialog::BudgetDialog(QWidget* anywhere, AppStore& store, const BudgetForm& values)
+    : ui::Dialog(anywhere, "Set Monthly Budget"), store_(store) {
+  category_ = new QComboBox();
+  for (const CategoryInfo& c : kExpenseCategories)
+    category_->addItem(qs(c.icon) + " " + qs(c.name), qs(c.name));
+  if (category_->findData(qs(values.category)) < 0) // a category of the ledger outside the list
+    category_->addItem("💸 " + qs(values.category), qs(values.category));
+  category_->setCurrentIndex(category_->findData(qs(values.category)));
+  body()->addWidget(new ui::FormRow("Category", category_));
+  limit_ = amountField(qs(values.limit), "e.g. 5000");
+  body()->addWidget(
+      new ui::FormRow("Monthly Limit (" + qs(currencyOf(store_.state())) + ")", limit_));
+
+  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
+  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
+  footer()->addWidget(cancel);
+  primary_ = ui::button("Save Budget", "btn btn-primary", this);
+  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
+  footer()->addWidget(primary_);
+
+  const auto onEdit = [this] {
+    primary_->setEnabled(!text::trimmed(limit_->text().toStdString()).empty());
+    emit edited(form());
+  };
+  connect(limit_, &QLineEdit::textChanged, this, onEdit);
+  connect(category_, &QComboBox::currentIndexChanged, this, onEdit);
+  connect(limit_, &QLineEdit::returnPressed, this, [this] { save(); });
+  primary_->setEnabled(!text::trimmed(values.limit).empty());
+}
+
+BudgetForm BudgetDialog::form() const {
+  return BudgetForm{category_->currentData().toString().toStdString(),
+                    limit_->text().toStdString()};
+}
+
+void BudgetDialog::save() {
+  if (!primary_->isEnabled() || !saveBudgetForm(store_, form()))
+    return;
+  limit_->clear(); // hands the emptied limit back through edited()
+  emit saved();
+  close();
+}
+
+// --- Receipt scan --------------------------------------------------------------------------------
+
+ReceiptScanDialog::ReceiptScanDialog(QWidget* anywhere, AppStore& store, Platform& platform)
+    : ui::Dialog(anywhere, "📷 Scan Receipt"), store_(store), platform_(platform) {
+  setMaximumCardWidth(kScanCardWidth);
+
+  // Before a picture: the notice and "Choose image".
+  chooser_ = ui::frame("card card-sm");
+  auto* intro = new QVBoxLayout(chooser_);
+  intro->setContentsMargins(0, 0, 0, 0);
+  intro->setSpacing(10);
+  QLabel* icon = ui::label("📄", "empty-icon", chooser_);
+  icon->setAlignment(Qt::AlignCenter);
+  intro->addWidget(icon);
+  QLabel* notice = ui::label("Pick a receipt photo (jpg / png / webp). OCR runs locally — first "
+                             "load downloads ~10 MB of language data.",
+                             "text-sm text-2", chooser_);
+  notice->setWordWrap(true);
+  notice->setAlignment(Qt::AlignCenter);
+  intro->addWidget(notice);
+  QPushButton* choose = ui::button("Choose image", "btn btn-primary", chooser_);
+  connect(choose, &QPushButton::clicked, this, [this] { this->choose(); });
+  intro->addWidget(choose, 0, Qt::AlignHCenter);
+  body()->addWidget(chooser_);
+
+  // With a picture: the picture beside the fields.
+  scanned_ = new QWidget();
+  auto* r = row(14);
+  scanned_->setLayout(r);
+  picture_ = new QLabel(scanned_);
+  picture_->setFixedWidth(kPictureWidth);
+  picture_->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+  picture_->setAccessibleName("Receipt picture");
+  r->addWidget(picture_, 0, Qt::AlignTop);
+  auto* fields = column(8);
+  readingLabel_ = ui::label("Reading text…", "text-sm text-primary", scanned_);
+  fields->addWidget(readingLabel_);
+  amount_ = amountField({}, "Amount");
+  amount_->setAccessibleName("Amount");
+  fields->addWidget(amount_);
+  date_ = dateField(todayKey(store_), false);
+  date_->setAccessibleName("Date");
+  fields->addWidget(date_);
+  merchant_ = new QLineEdit(scanned_);
+  merchant_->setPlaceholderText("Merchant / Note");
+  merchant_->setAccessibleName("Merchant / Note");
+  fields->addWidget(merchant_);
+  fields->addStretch(1);
+  r->addLayout(fields, 1);
+  body()->addWidget(scanned_);
+
+  // The recognised text, folded away until asked for.
+  rawToggle_ = ui::button("▸ Raw OCR text", "btn btn-ghost btn-sm", this);
+  connect(rawToggle_, &QPushButton::clicked, this, [this] {
+    rawOpen_ = !rawOpen_;
+    rawToggle_->setText(rawOpen_ ? "▾ Raw OCR text" : "▸ Raw OCR text");
+    rawToggle_->setAccessibleName("Raw OCR text");
+    refresh();
+  });
+  body()->addWidget(rawToggle_, 0, Qt::AlignLeft);
+  raw_ = new QPlainTextEdit();
+  raw_->setReadOnly(true);
+  raw_->setTabChangesFocus(true);
+  raw_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  raw_->setFixedHeight(140);
+  raw_->setAccessibleName("Raw OCR text");
+  body()->addWidget(raw_);
+
+  error_ = ui::label({}, "badge badge-red", this);
+  error_->setWordWrap(true);
+  body()->addWidget(error_);
+
+  pickAnother_ = ui::button("Pick another", "btn btn-outline", this);
+  connect(pickAnother_, &QPushButton::clicked, this, [this] { pickAnother(); });
+  footer()->addWidget(pickAnother_);
+  saveButton_ = ui::button("Save as expense", "btn btn-primary", this);
+  connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });
+  footer()->addWidget(saveButton_);
+  connect(amount_, &QLineEdit::returnPressed, this, [this] { save(); });
+  connect(merchant_, &QLineEdit::returnPressed, this, [this] { save(); });
+  refresh();
+}
+
+QString ReceiptScanDialog::errorText() const {
+  return error_->isHidden() ? QString() : error_->text();
+}
+
+QString ReceiptScanDialog::rawText() const {
+  return raw_->toPlainText();
+}
+
+void ReceiptScanDialog::refresh() {
+  chooser_->setVisible(!havePicture_);
+  scanned_->setVisible(havePicture_);
+  readingLabel_->setVisible(reading_);
+  const bool haveText = havePicture_ && !raw_->toPlainText().isEmpty();
+  rawToggle_->setVisible(haveText);
+  raw_->setVisible(haveText && rawOpen_);
+  error_->setVisible(!error_->text().isEmpty());
+  pickAnother_->setVisible(havePicture_);
+  saveButton_->setVisible(havePicture_);
+  saveButton_->setEnabled(!reading_);
+  // The card fits its content when shown; once the layouts have settled, fit it to the new one.
+  QTimer::singleShot(0, this, [this] { setMaximumCardWidth(kScanCardWidth); });
+}
+
+void ReceiptScanDialog::showError(const QString& text) {
+  error_->setText(text);
+  refresh();
+}
+
+void ReceiptScanDialog::choose() {
+  const std::vector<std::string> paths = platform_.pickImageFiles(false);
+  if (paths.empty())
+    return;
+  startReading(paths.front());
+}
+
+void ReceiptScanDialog::startReading(const std::string& path) {
+  error_->clear();
+  havePicture_ = true;
+  reading_ = true;
+  const QImage image(QString::fromStdString(path));
+  if (image.isNull()) {
+    picture_->setText("🧾");
+  } else {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap shown = QPixmap::fromImage(
+        image.scaledToWidth(static_cast<int>(kPictureWidth * ratio), Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(ratio);
+    picture_->setPixmap(shown);
+  }
+  refresh();
+
+  struct Reading {
+    std::string text;
+    std::string error;
+  };
+  const int scan = ++scan_;
+  Platform& platform = platform_;
+  QPointer<ReceiptScanDialog> self(this);
+  runInBackground<Reading>(
+      this,
+      [&platform, path]() -> Reading {
+        try {
+          return Reading{platform.recognizeText(path), {}};
+        } catch (const std::exception& e) {
+          return Reading{{}, e.what()[0] ? e.what() : "OCR failed"};
+        } catch (...) {
+          return Reading{{}, "OCR failed"};
+        }
+      },
+      [self, scan](Reading result) {
+        // A dialog closed, or a picture replaced, while reading drops what was read.
+        if (!self || !self->isOpen() || scan != self->scan_)
+          return;
+        self->finishReading(result.text, result.error);
+      });
+}
+
+void ReceiptScanDialog::finishReading(const std::string& text, const std::string& error) {
+  reading_ = false;
+  if (!error.empty()) {
+    showError(qs(error));
+    emit recognitionFinished();
+    return;
+  }
+  raw_->setPlainText(qs(text));
+  const ReceiptFields fields = parseReceiptText(text);
+  amount_->setText(fields.amount ? plainNumber(*fields.amount) : QString());
+  setKey(date_, fields.date ? qs(*fields.date) : todayKey(store_));
+  merchant_->setText(fields.merchant ? qs(*fields.merchant) : QString());
+  refresh();
+  emit recognitionFinished();
+}
+
+void ReceiptScanDialog::pickAnother() {
+  ++scan_; // a reading still under way belongs to the picture that goes
+  reading_ = false;
+  havePicture_ = false;
+  picture_->clear();
+  amount_->clear();
+  merchant_->clear();
+  raw_->clear();
+  refresh();
+}
+
+void ReceiptScanDialog::save() {
+  if (reading_)
+    return;
+  if (!saveReceiptExpense(store_, amount_->text().toStdString(), keyOf(date_).toStdString(),
+                          merchant_->text().toStdString(), todayKey(store_).toStdString())) {
+    showError("Enter a valid amount");
+    return;
+  }
+  close();
+}
+
+// --- Page ----------------------------------------------------------------------------------------
+
+TransactionsPage::TransactionsPage(PageContext& context, QWidget* parent)
+    : QFrame(parent), store_(context.store), platform_(context.platform),
+      transactionForm_(newTransactionForm(todayKey(context.store).toStdString())) {
+  setAccessibleName("Transactions");
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+
+  header_ = new ui::PageHeader("Money", {}, this);
+  QPushButton* scan = ui::button("📷 Scan Receipt", "btn btn-outline", header_);
+  connect(scan, &QPushButton::clicked, this, [this] { openScanDialog(); });
+  QPushButton* budget = ui::button("Set Budget", "btn btn-outline", header_);
+  connect(budget, &QPushButton::clicked, this, [this] { openBudgetDialog(); });
+  QPushButton* add = ui::button("+ Add Transaction", "btn btn-primary", header_);
+  connect(add, &QPushButton::clicked, this, [this] { openTransactionDialog(); });
+  for (QPushButton* b : {scan, budget, add})
+    header_->actions()->addWidget(b);
+  page->addWidget(header_);
+
+  auto* body = new ui::PageBody(this);
+  QVBoxLayout* c = body->column();
+  auto* stats = row(14);
+  income_ = new ui::StatCard("📈", "Total Income", {}, {}, body);
+  expenses_ = new ui::StatCard("📉", "Total Expenses", {}, {}, body);
+  net_ = new ui::StatCard("⚖️", "Net Balance", {}, {}, body);
+  for (ui::StatCard* card : {income_, expenses_, net_})
+    stats->addWidget(card, 1);
+  c->addLayout(stats);
+
+  tabs_ = new ui::Segmented(
+      {{"txns", "Transactions"}, {"budget", "Budget Tracker"}, {"recurring", "Recurring"}},
+      ui::Segmented::Look::Tabs, body);
+  connect(tabs_, &ui::Segmented::selected, this, [this](const QString& key) { showTab(key); });
+  c->addWidget(tabs_, 0, Qt::AlignLeft);
+
+  // Transactions tab.
+  ledgerPanel_ = new QWidget(body);
+  auto* ledger = column(12);
+  ledgerPanel_->setLayout(ledger);
+  range_ = new DateRangeFilter(store_.clock(), ledgerPanel_);
+  connect(range_, &DateRangeFilter::changed, this, [this] { refreshLedger(); });
+  ledger->addWidget(range_);
+  auto* filters = row(10);
+  typeTabs_ = new ui::Segmented({{"all", "All"}, {"income", "Income"}, {"expense", "Expense"}},
+                                ui::Segmented::Look::Tabs, ledgerPanel_);
+  typeTabs_->setAccessibleName("Type");
+  connect(typeTabs_, &ui::Segmented::selected, this, [this](const QString& key) {
+    type_ = key;
+    refreshLedger();
+  });
+  filters->addWidget(typeTabs_);
+  categories_ = new QComboBox(ledgerPanel_);
+  categories_->setAccessibleName("Category");
+  categories_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  connect(categories_, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index < 0)
+      return;
+    category_ = categories_->itemData(index).toString();
+    refreshLedger();
+  });
+  filters->addWidget(categories_);
+  reset_ = ui::button("Reset filters", "btn btn-ghost btn-sm", ledgerPanel_);
+  connect(reset_, &QPushButton::clicked, this, [this] { resetFilters(); });
+  filters->addWidget(reset_);
+  filters->addStretch(1);
+  ledger->addLayout(filters);
+
+  listCard_ = ui::frame("card", ledgerPanel_);
+  auto* listBox = new QVBoxLayout(listCard_);
+  listBox->setContentsMargins(0, 0, 0, 0);
+  list_ = new LedgerList(listCard_);
+  connect(list_, &LedgerList::deleteRequested, this,
+          [this](const std::string& id) { askDelete(id); });
+  listBox->addWidget(list_);
+  ledger->addWidget(listCard_);
+
+  empty_ = ui::frame("card", ledgerPanel_);
+  auto* emptyBox = new QVBoxLayout(empty_);
+  emptyBox->setContentsMargins(0, 0, 0, 0);
+  auto* emptyState = new ui::EmptyState("💳", "No transactions in this range",
+                                        "Try a different date range or add a transaction", empty_);
+  QPushButton* emptyAdd = ui::button("Add Transaction", "btn btn-primary btn-sm", emptyState);
+  connect(emptyAdd, &QPushButton::clicked, this, [this] { openTransactionDialog(); });
+  auto* emptyColumn = static_cast<QVBoxLayout*>(emptyState->layout());
+  emptyColumn->addSpacing(10);
+  emptyColumn->addWidget(emptyAdd, 0, Qt::AlignHCenter);
+  emptyBox->addWidget(emptyState);
+  ledger->addWidget(empty_);
+  c->addWidget(ledgerPanel_);
+
+  // Budget tracker tab.
+  budgetPanel_ = new QWidget(body);
+  budgetBox_ = column(10);
+  budgetPanel_->setLayout(budgetBox_);
+  c->addWidget(budgetPanel_);
+
+  // Recurring tab: its list comes with recurring expenses.
+  recurringPanel_ = ui::frame("card", body);
+  auto* recurringBox = new QVBoxLayout(recurringPanel_);
+  recurringBox->setContentsMargins(0, 0, 0, 0);
+  recurringBox->addWidget(new ui::EmptyState("🔁", "No recurring expenses", {}, recurringPanel_));
+  c->addWidget(recurringPanel_);
+  c->addStretch(1);
+  page->addWidget(body, 1);
+
+  observation_ = Observation(store_.observe(
+      [this](const AppState& next, const AppState& previous) { onChange(next, previous); }));
+  refreshCategories();
+  refreshRecurringTab();
+  showTab(tab_);
+}
+
+TransactionsPage::~TransactionsPage() {
+  closeDialogs();
+}
+
+void TransactionsPage::closeDialogs() {
+  // Dialogs live on the window; they do not outlast the page they belong to.
+  if (transactionDialog_)
+    transactionDialog_->close();
+  if (budgetDialog_)
+    budgetDialog_->close();
+  if (scanDialog_)
+    scanDialog_->close();
+}
+
+void TransactionsPage::onChange(const AppState& next, const AppState& previous) {
+  const bool currency = !next.profile.sameAs(previous.profile);
+  const bool ledger = !next.transactions.sameAs(previous.transactions);
+  const std::string month = dates::monthKey(store_.clock().now());
+  if (ledger)
+    refreshCategories();
+  if (ledger || currency)
+    refreshLedger();
+  if (tab_ == "budget" &&
+      (ledger || currency || !next.budgets.sameAs(previous.budgets) || month != shownMonth_))
+    refreshBudgets();
+  if (!next.recurringExpenses.sameAs(previous.recurringExpenses))
+    refreshRecurringTab();
+}
+
+void TransactionsPage::showTab(const QString& tab) {
+  tab_ = tab;
+  tabs_->setCurrent(tab);
+  ledgerPanel_->setVisible(tab == "txns");
+  budgetPanel_->setVisible(tab == "budget");
+  recurringPanel_->setVisible(tab == "recurring");
+  if (tab == "txns") {
+    // The custom fields start from the range in force.
+    const DateRange r = range_->range();
+    if (r.key != "custom")
+      range_->setFields(qs(r.from), qs(r.to));
+    refreshLedger();
+  } else if (tab == "budget") {
+    refreshBudgets();
+  }
+}
+
+void TransactionsPage::refreshCategories() {
+  const QSignalBlocker quiet(categories_);
+  categories_->clear();
+  categories_->addItem("All categories", "all");
+  for (const std::string& category : ledgerCategories(store_.state().transactions))
+    categories_->addItem(qs(category), qs(category));
+  int at = categories_->findData(category_);
+  if (at < 0) { // the last record of the chosen category went; the filter stays as chosen
+    categories_->addItem(category_, category_);
+    at = categories_->count() - 1;
+  }
+  categories_->setCurrentIndex(at);
+}
+
+void TransactionsPage::refreshLedger() {
+  const AppState& state = store_.state();
+  const std::string currency = currencyOf(state);
+  LedgerFilter filter;
+  filter.range = range_->range();
+  filter.type = type_.toStdString();
+  filter.category = category_.toStdString();
+  header_->setSub(qs(filter.range.label));
+
+  const LedgerTotals totals = ledgerTotals(state.transactions, filter.range);
+  income_->setValue(qs(money::amount(currency, totals.income)));
+  income_->setSub(QStringLiteral("%1 transactions").arg(totals.incomeCount));
+  setStyleClass(income_->valueLabel(), "stat-value text-green");
+  expenses_->setValue(qs(money::amount(currency, totals.expenses)));
+  expenses_->setSub(QStringLiteral("%1 transactions").arg(totals.expenseCount));
+  setStyleClass(expenses_->valueLabel(), "stat-value text-red");
+  const bool surplus = totals.net() >= 0;
+  net_->setValue(qs(money::amount(currency, std::abs(totals.net()))));
+  net_->setSub(surplus ? "Surplus" : "Deficit");
+  setStyleClass(net_->valueLabel(), surplus ? "stat-value text-green" : "stat-value text-red");
+
+  reset_->setVisible(type_ != "all" || category_ != "all" || range_->key() != qs(kDefaultRange));
+  typeTabs_->setCurrent(type_);
+
+  std::vector<const Transaction*> rows = ledgerRows(state.transactions, filter);
+  const int shown = static_cast<int>(std::min<std::size_t>(rows.size(), kVisibleRows));
+  list_->ledger()->setRows(state.transactions, std::move(rows), currency);
+  list_->setFixedHeight(shown * LedgerList::kRowHeight);
+  listCard_->setVisible(shown > 0);
+  empty_->setVisible(shown == 0);
+}
+
+void TransactionsPage::resetFilters() {
+  type_ = "all";
+  category_ = "all";
+  range_->choose(qs(kDefaultRange));
+  refreshCategories();
+  refreshLedger();
+}
+
+void TransactionsPage::refreshRecurringTab() {
+  const std::size_t count = store_.state().recurringExpenses.size();
+  tabs_->setItemText("recurring",
+                     count > 0 ? QStringLiteral("Recurring (%1)").arg(count) : "Recurring");
+}
+
+void TransactionsPage::refreshBudgets() {
+  const AppState& state = store_.state();
+  shownMonth_ = dates::monthKey(store_.clock().now());
+  if (budgetContent_) {
+    budgetContent_->hide();
+    budgetContent_->deleteLater(); // one of its buttons may be what led here
+  }
+  const std::vector<BudgetRow> rows = budgetRows(state, shownMonth_);
+  if (rows.empty()) {
+    QFrame* card = ui::frame("card");
+    auto* box = new QVBoxLayout(card);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(new ui::EmptyState("📊", "No expenses this month",
+                                      "Add expenses to see budget breakdown", card));
+    budgetContent_ = card;
+  } else {
+    budgetContent_ = new QWidget();
+    auto* c = column(10);
+    budgetContent_->setLayout(c);
+    const std::string currency = currencyOf(state);
+    for (const BudgetRow& r : rows)
+      c->addWidget(budgetRow(r, currency));
+  }
+  budgetBox_->addWidget(budgetContent_);
+  budgetContent_->show();
+}
+
+QWidget* TransactionsPage::budgetRow(const BudgetRow& r, const std::string& currency) {
+  QFrame* card = ui::frame("card card-sm");
+  card->setAccessibleName(qs(r.category));
+  auto* c = new QVBoxLayout(card);
+  c->setContentsMargins(0, 0, 0, 0); // the card's style gives the padding
+  c->setSpacing(10);
+  auto* top = row(10);
+  QLabel* icon = ui::label(qs(categoryIcon(r.category).value_or("💸")), "text-lg", card);
+  top->addWidget(icon);
+  top->addWidget(ui::label(qs(r.category), "font-semibold", card));
+  if (r.over)
+    top->addWidget(ui::badge("Over budget!", "red", card));
+  top->addStretch(1);
+  QString spent = qs(money::amount(currency, r.spent)) + " spent";
+  if (r.budget)
+    spent += " / " + qs(money::amount(currency, r.budget->limit)) + " budget";
+  top->addWidget(ui::label(spent, "text-sm text-2", card));
+  QPushButton* edit =
+      ui::button(r.budget ? "Edit Budget" : "Set Budget", "btn btn-outline btn-sm", card);
+  edit->setAccessibleName((r.budget ? "Edit Budget: " : "Set Budget: ") + qs(r.category));
+  const std::optional<double> limit =
+      r.budget ? std::optional<double>(r.budget->limit) : std::nullopt;
+  connect(edit, &QPushButton::clicked, this,
+          [this, category = r.category, limit] { openBudgetDialog(category, limit); });
+  top->addWidget(edit);
+  c->addLayout(top);
+  if (r.budget)
+    c->addWidget(new BudgetBar(r.percent / 100.0, r.barColour(), card));
+  return card;
+}
+
+void TransactionsPage::askDelete(const std::string& id) {
+  if (platform_.askYesNo("Delete this transaction?"))
+    deleteTransaction(store_, id);
+}
+
+void TransactionsPage::openTransactionDialog() {
+  closeDialogs();
+  transactionDialog_ = new TransactionDialog(this, store_, transactionForm_);
+  connect(transactionDialog_, &TransactionDialog::edited, this,
+          [this](const TransactionForm& form) { transactionForm_ = form; });
+  connect(transactionDialog_, &TransactionDialog::saved, this,
+          [this] { transactionForm_ = newTransactionForm(todayKey(store_).toStdString()); });
+  transactionDialog_->open();
+}
+
+void TransactionsPage::openBudgetDialog(const std::string& category, std::optional<double> limit) {
+  closeDialogs();
+  if (!category.empty())
+    budgetForm_.category = category;
+  if (limit)
+    budgetForm_.limit = plainNumber(*limit).toStdString();
+  budgetDialog_ = new BudgetDialog(this, store_, budgetForm_);
+  connect(budgetDialog_, &BudgetDialog::edited, this,
+          [this](const BudgetForm& form) { budgetForm_ = form; });
+  budgetDialog_->open();
+}
+
+void TransactionsPage::openScanDialog() {
+  closeDialogs();
+  scanDialog_ = new ReceiptScanDialog(this, store_, platform_);
+  scanDialog_->open();
+}
+
+} // namespace tavelo

@@ -1,0 +1,268 @@
+#pragma once
+
+#include "shell/page_registry.h"
+#include "shell/ui/dialog.h"
+#include "store/app_store.h"
+#include "transactions.h"
+
+#include <QAbstractListModel>
+#include <QFrame>
+#include <QListView>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace tavelo {
+
+class Clock;
+class Platform;
+
+namespace ui {
+class PageHeader;
+class Segmented;
+class StatCard;
+} // namespace ui
+
+// The rows of the ledger list: pointers into a transactions collection that the model keeps alive.
+class LedgerModel : public QAbstractListModel {
+  Q_OBJECT
+public:
+  using QAbstractListModel::QAbstractListModel;
+
+  // One reset for a whole new list.
+  void setRows(Collection<Transaction> source, std::vector<const Transaction*> rows,
+               std::string currency);
+  const Transaction* at(int row) const;
+  const std::string& currency() const { return currency_; }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+  Collection<Transaction> source_;
+  std::vector<const Transaction*> rows_;
+  std::string currency_;
+};
+
+// The list of transactions: one painted row each; "✕" or the Delete key asks to remove a row.
+class LedgerList : public QListView {
+  Q_OBJECT
+public:
+  explicit LedgerList(QWidget* parent = nullptr);
+  LedgerModel* ledger() const { return model_; }
+  // Where the "✕" of a row is drawn, in the viewport's coordinates.
+  QRect deleteButtonRect(int row) const;
+  static constexpr int kRowHeight = 64;
+
+signals:
+  void deleteRequested(const std::string& id);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+private:
+  LedgerModel* model_;
+};
+
+// The nine range chips and, for "Custom", two date fields with "Apply".
+class DateRangeFilter : public QFrame {
+  Q_OBJECT
+public:
+  explicit DateRangeFilter(const Clock& clock, QWidget* parent = nullptr);
+
+  const QString& key() const { return key_; }
+  DateRange range() const;
+  // Chooses a chip as a click does, without the signal. A preset also fills the custom fields
+  // with its dates.
+  void choose(const QString& key);
+  // The custom fields as date keys ("" when empty).
+  QString fieldFrom() const;
+  QString fieldTo() const;
+  void setFields(const QString& from, const QString& to);
+
+signals:
+  void changed();
+
+private:
+  void apply();
+
+  const Clock& clock_;
+  QString key_;
+  QString customFrom_;
+  QString customTo_;
+  ui::Segmented* chips_;
+  QWidget* customRow_;
+  QDateEdit* from_;
+  QDateEdit* to_;
+};
+
+// "Add Transaction". Whatever is typed is handed back through `edited`, so a dialog closed
+// without saving leaves it for the next opening.
+class TransactionDialog : public ui::Dialog {
+  Q_OBJECT
+public:
+  TransactionDialog(QWidget* anywhere, AppStore& store, const TransactionForm& values);
+  TransactionForm form() const;
+  QPushButton* primaryButton() const { return primary_; }
+
+signals:
+  void edited(const TransactionForm& form);
+  void saved();
+
+private:
+  void fillCategories();
+  void onEdit();
+  void save();
+
+  AppStore& store_;
+  TransactionForm values_;
+  ui::Segmented* type_;
+  QLineEdit* amount_;
+  QComboBox* category_;
+  QDateEdit* date_;
+  QLineEdit* note_;
+  QPushButton* primary_;
+};
+
+// "Set Monthly Budget"; keeps what is typed like the transaction dialog.
+class BudgetDialog : public ui::Dialog {
+  Q_OBJECT
+public:
+  BudgetDialog(QWidget* anywhere, AppStore& store, const BudgetForm& values);
+  BudgetForm form() const;
+  QPushButton* primaryButton() const { return primary_; }
+
+signals:
+  void edited(const BudgetForm& form);
+  void saved();
+
+private:
+  void save();
+
+  AppStore& store_;
+  QComboBox* category_;
+  QLineEdit* limit_;
+  QPushButton* primary_;
+};
+
+// "📷 Scan Receipt": a picture's text read off the window's thread, parsed into an expense.
+class ReceiptScanDialog : public ui::Dialog {
+  Q_OBJECT
+public:
+  ReceiptScanDialog(QWidget* anywhere, AppStore& store, Platform& platform);
+
+  bool reading() const { return reading_; }
+  QString errorText() const;
+  QString rawText() const;
+
+signals:
+  // Recognition ended (with text or an error) and the fields show it.
+  void recognitionFinished();
+
+private:
+  void choose();
+  void startReading(const std::string& path);
+  void finishReading(const std::string& text, const std::string& error);
+  void pickAnother();
+  void save();
+  void showError(const QString& text);
+  void refresh();
+
+  AppStore& store_;
+  Platform& platform_;
+  bool reading_ = false;
+  bool havePicture_ = false;
+  bool rawOpen_ = false;
+  int scan_ = 0; // a result of an earlier picture is dropped
+  QWidget* chooser_;
+  QWidget* scanned_;
+  QLabel* picture_;
+  QLabel* readingLabel_;
+  QLineEdit* amount_;
+  QDateEdit* date_;
+  QLineEdit* merchant_;
+  QPushButton* rawToggle_;
+  QPlainTextEdit* raw_;
+  QLabel* error_;
+  QPushButton* pickAnother_;
+  QPushButton* saveButton_;
+};
+
+// Page "money": the ledger with its filters, the budget tracker and the recurring tab.
+class TransactionsPage : public QFrame {
+  Q_OBJECT
+public:
+  explicit TransactionsPage(PageContext& context, QWidget* parent = nullptr);
+  ~TransactionsPage() override;
+
+  // Page state (for tests).
+  QString tab() const { return tab_; }
+  DateRangeFilter* rangeFilter() const { return range_; }
+  LedgerList* list() const { return list_; }
+  TransactionDialog* transactionDialog() const { return transactionDialog_; }
+  BudgetDialog* budgetDialog() const { return budgetDialog_; }
+  ReceiptScanDialog* scanDialog() const { return scanDialog_; }
+
+  void openTransactionDialog();
+  // From the header (empty category: what was last left in it) or from a tracker row.
+  void openBudgetDialog(const std::string& category = {},
+                        std::optional<double> limit = std::nullopt);
+  void openScanDialog();
+
+private:
+  void onChange(const AppState& next, const AppState& previous);
+  void showTab(const QString& tab);
+  void refreshLedger();
+  void refreshCategories();
+  void refreshBudgets();
+  void refreshRecurringTab();
+  void resetFilters();
+  void askDelete(const std::string& id);
+  void closeDialogs();
+  QWidget* budgetRow(const BudgetRow& row, const std::string& currency);
+
+  AppStore& store_;
+  Platform& platform_;
+  Observation observation_;
+
+  QString tab_ = "txns";
+  QString type_ = "all";
+  QString category_ = "all";
+  TransactionForm transactionForm_;
+  BudgetForm budgetForm_;
+  QPointer<TransactionDialog> transactionDialog_;
+  QPointer<BudgetDialog> budgetDialog_;
+  QPointer<ReceiptScanDialog> scanDialog_;
+  std::string shownMonth_;
+
+  ui::PageHeader* header_;
+  ui::StatCard* income_;
+  ui::StatCard* expenses_;
+  ui::StatCard* net_;
+  ui::Segmented* tabs_;
+  QWidget* ledgerPanel_;
+  DateRangeFilter* range_;
+  ui::Segmented* typeTabs_;
+  QComboBox* categories_;
+  QPushButton* reset_;
+  QFrame* listCard_;
+  LedgerList* list_;
+  QWidget* empty_;
+  QWidget* budgetPanel_;
+  QVBoxLayout* budgetBox_;
+  QWidget* budgetContent_ = nullptr;
+  QWidget* recurringPanel_;
+};
+
+} // namespace tavelo

@@ -1,0 +1,180 @@
+#include "host/ocr_engine.h"
+#include "money/receipt_text.h"
+#include "money_page_fixture.h"
+
+#include <QDateEdit>
+#include <QFont>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
+#include <stdexcept>
+
+namespace tavelo {
+namespace {
+
+class ReceiptScan : public testing::MoneyPageFixture {
+protected:
+  void SetUp() override {
+    MoneyPageFixture::SetUp();
+    ASSERT_TRUE(folder.isValid());
+    picture = folder.filePath("receipt.png").toStdString();
+    QImage image(120, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    ASSERT_TRUE(image.save(QString::fromStdString(picture)));
+    platform.imagesToPick = {picture};
+  }
+
+  // Opens the dialog and picks the picture; waits until the fields are filled.
+  ReceiptScanDialog* scan(TransactionsPage& page) {
+    press(&page, "📷 Scan Receipt");
+    ReceiptScanDialog* dialog = page.scanDialog();
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_TRUE(shows(dialog, "Pick a receipt photo (jpg / png / webp). OCR runs locally — first "
+                              "load downloads ~10 MB of language data."));
+    QSignalSpy finished(dialog, &ReceiptScanDialog::recognitionFinished);
+    press(dialog, "Choose image");
+    EXPECT_TRUE(finished.wait(3000));
+    return dialog;
+  }
+
+  QTemporaryDir folder;
+  std::string picture;
+};
+
+TEST_F(ReceiptScan, RecognisedTextFillsTheFieldsAndSavesAnExpense) {
+  std::string seenPath;
+  platform.recognizer = [&](const std::string& path) {
+    seenPath = path;
+    return std::string("Fresh Mart\nSubtotal 880\nTotal: ₹925\nDate 07/03/24\n");
+  };
+  TransactionsPage& page = open();
+  ReceiptScanDialog* dialog = scan(page);
+  EXPECT_EQ(seenPath, picture);
+  EXPECT_EQ(field<QLineEdit>(dialog, "Amount")->text(), "925");
+  EXPECT_EQ(field<QDateEdit>(dialog, "Date")->date(), QDate(2024, 3, 7));
+  EXPECT_EQ(field<QLineEdit>(dialog, "Merchant / Note")->text(), "Fresh Mart");
+  EXPECT_TRUE(dialog->rawText().startsWith("Fresh Mart\nSubtotal 880"));
+  EXPECT_FALSE(shows(dialog, "Reading text…"));
+
+  press(dialog, "Save as expense");
+  EXPECT_FALSE(dialog->isOpen());
+  ASSERT_EQ(f.state().transactions.size(), 1u);
+  const Transaction& t = f.state().transactions[0];
+  EXPECT_EQ(t.type, "expense");
+  EXPECT_DOUBLE_EQ(t.amount, 925);
+  EXPECT_EQ(t.category, "Other");
+  EXPECT_EQ(t.note, "Fresh Mart");
+  EXPECT_EQ(t.date, "2024-03-07");
+}
+
+TEST_F(ReceiptScan, EmptyMerchantSavesReceiptAndNoDateMeansToday) {
+  platform.recognizer = [](const std::string&) { return std::string("ab\n₹ 450"); };
+  TransactionsPage& page = open();
+  ReceiptScanDialog* dialog = scan(page);
+  EXPECT_EQ(field<QLineEdit>(dialog, "Amount")->text(), "450");
+  EXPECT_EQ(field<QDateEdit>(dialog, "Date")->date(), QDate(2026, 3, 10));
+  EXPECT_EQ(field<QLineEdit>(dialog, "Merchant / Note")->text(), "₹ 450");
+  field<QLineEdit>(dialog, "Merchant / Note")->clear();
+  press(dialog, "Save as expense");
+  ASSERT_EQ(f.state().transactions.size(), 1u);
+  EXPECT_EQ(f.state().transactions[0].note, "Receipt");
+  EXPECT_EQ(f.state().transactions[0].date, "2026-03-10");
+}
+
+TEST_F(ReceiptScan, FailuresShowTheirMessageAndBadAmountsAreRefused) {
+  struct Case {
+    const char* thrown;
+    const char* shown;
+  };
+  for (const Case c :
+       {Case{"Could not read the picture", "Could not read the picture"}, Case{"", "OCR failed"}}) {
+    platform.recognizer = [&](const std::string&) -> std::string {
+      throw std::runtime_error(c.thrown);
+    };
+    TransactionsPage& page = open();
+    ReceiptScanDialog* dialog = scan(page);
+    EXPECT_EQ(dialog->errorText(), c.shown);
+    EXPECT_TRUE(dialog->isOpen());
+    // Typed by hand: an amount that does not read is refused with a message.
+    press(dialog, "Save as expense");
+    EXPECT_EQ(dialog->errorText(), "Enter a valid amount");
+    EXPECT_TRUE(f.state().transactions.empty());
+    field<QLineEdit>(dialog, "Amount")->setText("0");
+    press(dialog, "Save as expense");
+    EXPECT_TRUE(f.state().transactions.empty());
+    field<QLineEdit>(dialog, "Amount")->setText("80");
+    press(dialog, "Save as expense");
+    EXPECT_EQ(f.state().transactions.size(), 1u);
+    deleteTransaction(*f.store, f.state().transactions[0].id);
+  }
+}
+
+TEST_F(ReceiptScan, PickAnotherStartsOverAndAClosedDialogDropsTheResult) {
+  std::atomic<bool> release{false};
+  platform.recognizer = [&](const std::string&) {
+    while (!release)
+      QThread::msleep(5);
+    return std::string("Late Shop\nTotal 99");
+  };
+  TransactionsPage& page = open();
+  press(&page, "📷 Scan Receipt");
+  ReceiptScanDialog* dialog = page.scanDialog();
+  press(dialog, "Choose image");
+  EXPECT_TRUE(dialog->reading());
+  EXPECT_TRUE(shows(dialog, "Reading text…"));
+  EXPECT_FALSE(buttonIn(dialog, "Save as expense")->isEnabled());
+
+  press(dialog, "Pick another");
+  EXPECT_TRUE(visibleButton(dialog, "Choose image"));
+  release = true;
+  QTest::qWait(100);
+  EXPECT_TRUE(field<QLineEdit>(dialog, "Amount")->text().isEmpty())
+      << "the reading of the picture that went is dropped";
+
+  release = false;
+  press(dialog, "Choose image");
+  QPointer<ReceiptScanDialog> closed(dialog);
+  dialog->close();
+  release = true;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
+  QThreadPool::globalInstance()->waitForDone(2000);
+  QTest::qWait(50);
+  EXPECT_TRUE(f.state().transactions.empty());
+}
+
+// The real engine with its English data on a rendered receipt.
+TEST(OcrEngine, ReadsARenderedReceipt) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QImage image(900, 520, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(56);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QRect(60, 40, 800, 440), Qt::AlignLeft | Qt::AlignTop,
+               "SUPERMART\nTotal: 925.00\nDate 07/03/24");
+  }
+  const std::string path = folder.filePath("receipt.png").toStdString();
+  ASSERT_TRUE(image.save(QString::fromStdString(path)));
+
+  OcrEngine engine;
+  EXPECT_FALSE(engine.started()) << "started at the first scan, not before";
+  const std::string text = engine.recognize(path);
+  EXPECT_TRUE(engine.started());
+  const ReceiptFields fields = parseReceiptText(text);
+  EXPECT_EQ(fields.amount, 925.0) << text;
+  EXPECT_EQ(fields.date, "2024-03-07") << text;
+  EXPECT_EQ(fields.merchant, "SUPERMART") << text;
+
+  EXPECT_THROW(engine.recognize(folder.filePath("missing.png").toStdString()), std::runtime_error);
+}
+
+} // namespace
+} // namespace tavelo
