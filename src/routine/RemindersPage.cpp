@@ -1,0 +1,988 @@
+#include "RemindersPage.h"
+
+#include "core/clock.h"
+#include "core/dates.h"
+#include "host/image_files.h"
+#include "host/platform.h"
+#include "shell/background.h"
+#include "shell/theme.h"
+#include "shell/ui/widgets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTimeEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace tavelo {
+
+using ui::column;
+using ui::qs;
+using ui::row;
+
+namespace {
+
+constexpr int kThumbnailSide = 100;
+constexpr int kThumbnailColumns = 4;
+constexpr int kBadgeAlpha = 0x26;
+constexpr double kViewerShare = 0.9;
+constexpr int kDayCellHeight = 96;
+constexpr int kCardPaddingY = 2 * 14;
+
+QString css(std::string_view hex, int alpha = 0xFF) {
+  QColor c(qs(hex));
+  c.setAlpha(alpha);
+  return cssColor(c);
+}
+
+// The category text: in its colour for the six, plain otherwise.
+QLabel* categoryLabel(const std::string& category, const QString& styles, QWidget* parent) {
+  QLabel* l = ui::label(qs(capitalised(category)), styles, parent);
+  if (const std::string_view colour = categoryColour(category); !colour.empty())
+    l->setStyleSheet("QLabel { color: " + css(colour) + "; }");
+  return l;
+}
+
+// "5 Mar 2026 · 09:00"
+QString whenText(const Reminder& r) {
+  QString text = qs(dates::displayDate(r.date));
+  if (r.time)
+    text += " · " + qs(*r.time);
+  return text;
+}
+
+// A self-drawn control that the keyboard reaches and that a screen reader names.
+void makePressable(QAbstractButton* b, const QString& name) {
+  b->setCursor(Qt::PointingHandCursor);
+  b->setFocusPolicy(Qt::StrongFocus);
+  b->setAccessibleName(name);
+  b->setToolTip(name);
+}
+
+// The kit's check box, drawn in the reminder's category colour (the theme's quiet line for a
+// category without one).
+class CategoryCheckBox : public ui::CheckBox {
+public:
+  CategoryCheckBox(const QString& name, std::string_view colour, QWidget* parent)
+      : ui::CheckBox(name, parent), colour_(qs(colour)) {}
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const ThemeTokens& t = currentTokens();
+    const QColor colour = colour_.isEmpty() ? t.text3 : QColor(colour_);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(hasFocus() && !isChecked() ? t.primary : colour, hasFocus() ? 2 : 1.5));
+    p.setBrush(isChecked() ? colour : QColor(Qt::transparent));
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    if (isChecked()) {
+      p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      QPainterPath tick;
+      tick.moveTo(5.5, 10.5);
+      tick.lineTo(8.5, 13.5);
+      tick.lineTo(14.5, 7);
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(tick);
+    }
+  }
+
+private:
+  QString colour_;
+};
+
+// The row's text as one control: a click, Space or Enter opens the reminder; the labels inside
+// let clicks through. A thin line in the theme's primary colour shows keyboard focus.
+class TextArea : public QAbstractButton {
+public:
+  TextArea(QLayout* content, const QString& name, QWidget* parent) : QAbstractButton(parent) {
+    makePressable(this, name);
+    content->setContentsMargins(4, 2, 4, 2);
+    setLayout(content);
+    for (QWidget* w : findChildren<QWidget*>())
+      w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  }
+  QSize sizeHint() const override { return layout()->sizeHint(); }
+  QSize minimumSizeHint() const override { return layout()->minimumSize(); }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!hasFocus())
+      return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(currentTokens().primary, 1));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+  }
+};
+
+// A chip of the month grid: its title shortened with "…" to the width it is given.
+class DayChip : public QPushButton {
+public:
+  DayChip(const QString& text, const QString& styles, QWidget* parent)
+      : QPushButton(parent), full_(text) {
+    setStyleClass(this, styles);
+    setText(text);
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  }
+
+protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QPushButton::resizeEvent(event);
+    setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(0, width() - 18)));
+  }
+
+private:
+  QString full_;
+};
+
+// A picture cropped to fill a square, as a button.
+class Thumbnail : public QAbstractButton {
+public:
+  Thumbnail(QPixmap picture, const QString& name, QWidget* parent)
+      : QAbstractButton(parent), picture_(std::move(picture)) {
+    setFixedSize(kThumbnailSide, kThumbnailSide);
+    makePressable(this, name);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(rect()), 10, 10);
+    p.setClipPath(clip);
+    if (!picture_.isNull()) {
+      // The centre of the picture, scaled so that it covers the whole square.
+      const QSizeF cover =
+          QSizeF(picture_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
+      const QRectF target((width() - cover.width()) / 2, (height() - cover.height()) / 2,
+                          cover.width(), cover.height());
+      p.drawPixmap(target, picture_, QRectF(picture_.rect()));
+    } else {
+      p.fillRect(rect(), currentTokens().bgCard2);
+    }
+    p.setClipping(false);
+    p.setPen(
+        QPen(hasFocus() ? currentTokens().primary : currentTokens().border, hasFocus() ? 2 : 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+  }
+
+private:
+  QPixmap picture_;
+};
+
+// The small red "✕" in a thumbnail's corner.
+class RemoveMark : public QAbstractButton {
+public:
+  RemoveMark(const QString& name, QWidget* parent) : QAbstractButton(parent) {
+    setText("✕");
+    setFixedSize(20, 20);
+    makePressable(this, name);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    const ThemeTokens& t = currentTokens();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(hasFocus() ? QPen(t.text1, 2) : Qt::NoPen);
+    p.setBrush(t.red);
+    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+    p.setPen(Qt::white);
+    QFont f = font();
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(rect(), Qt::AlignCenter, text());
+  }
+};
+
+QComboBox* choices(const std::vector<std::string_view>& keys, const std::string& current) {
+  auto* box = new QComboBox();
+  for (std::string_view k : keys)
+    box->addItem(qs(capitalised(k)), qs(k));
+  if (box->findData(qs(current)) < 0) // a value another writer stored stays as it is
+    box->addItem(qs(capitalised(current)), qs(current));
+  box->setCurrentIndex(box->findData(qs(current)));
+  return box;
+}
+
+} // namespace
+
+// --- Photo import ---------------------------------------------------------------------------
+
+PhotoImport::PhotoImport(QObject* owner, AppStore& store, Platform& platform,
+                         std::string reminderId, std::vector<std::string> paths)
+    : QObject(owner), store_(store), platform_(platform), reminderId_(std::move(reminderId)),
+      paths_(paths.begin(), paths.end()) {}
+
+void PhotoImport::start() {
+  next();
+}
+
+void PhotoImport::next() {
+  if (paths_.empty()) {
+    done_ = true;
+    if (!listener_ && !unheard_.isEmpty())
+      platform_.showMessage(unheard_.join("\n").toStdString());
+    emit finished();
+    deleteLater();
+    return;
+  }
+  const std::string path = paths_.front();
+  paths_.pop_front();
+  struct Prepared {
+    std::string image;
+    std::string error;
+  };
+  runInBackground<Prepared>(
+      this,
+      [&platform = platform_, path]() -> Prepared {
+        try {
+          return Prepared{platform.prepareImage(path), {}};
+        } catch (const std::exception& e) {
+          return Prepared{{}, e.what()};
+        }
+      },
+      [this](Prepared prepared) {
+        if (prepared.error.empty()) {
+          try {
+            addReminderImage(store_, reminderId_, prepared.image);
+          } catch (...) {
+            next(); // a failed write goes to the error hooks; the files after it still come
+            throw;
+          }
+        } else {
+          const QString message = QString::fromStdString(prepared.error);
+          if (listener_)
+            emit failed(message);
+          else
+            unheard_ << message;
+        }
+        next();
+      });
+}
+
+// --- Form -----------------------------------------------------------------------------------
+
+ReminderFormDialog::ReminderFormDialog(QWidget* anywhere, AppStore& store,
+                                       const std::string& editId, const ReminderForm& values)
+    : ui::Dialog(anywhere, editId.empty() ? "New Reminder" : "Edit Reminder"), store_(store),
+      editId_(editId), date_(values.date) {
+  title_ = new QLineEdit(qs(values.title));
+  title_->setPlaceholderText("Reminder title…");
+  body()->addWidget(new ui::FormRow("Title *", title_));
+
+  type_ = choices({kReminderTypes.begin(), kReminderTypes.end()}, values.type);
+  std::vector<std::string_view> categories;
+  for (const ReminderCategory& c : kReminderCategories)
+    categories.push_back(c.key);
+  category_ = choices(categories, values.category);
+  body()->addWidget(new ui::FormRow("Type", type_, "Category", category_));
+
+  dateField_ = new QDateEdit();
+  dateField_->setCalendarPopup(true);
+  dateField_->setDisplayFormat("d MMM yyyy");
+  if (const auto d = dates::parseDateKey(values.date))
+    dateField_->setDate(QDate(d->year, d->month, d->day));
+  connect(dateField_, &QDateEdit::dateChanged, this,
+          [this](QDate d) { date_ = d.toString("yyyy-MM-dd").toStdString(); });
+
+  // "Time": the box in the label switches the time field on.
+  auto* timeBox = new QWidget();
+  auto* timeColumn = column(6);
+  timeBox->setLayout(timeColumn);
+  auto* timeLabel = row(8);
+  hasTime_ = new ui::CheckBox("Time", timeBox);
+  hasTime_->setChecked(values.hasTime);
+  timeLabel->addWidget(hasTime_);
+  timeLabel->addWidget(ui::label("Time", "label", timeBox));
+  timeLabel->addStretch(1);
+  timeColumn->addLayout(timeLabel);
+  time_ = new QTimeEdit(timeBox);
+  time_->setDisplayFormat("HH:mm");
+  time_->setTime(QTime::fromString(qs(values.time), "HH:mm"));
+  time_->setAccessibleName("Time of day");
+  time_->setEnabled(values.hasTime);
+  connect(hasTime_, &QAbstractButton::toggled, time_, &QWidget::setEnabled);
+  timeColumn->addWidget(time_);
+  auto* when = new QWidget();
+  auto* whenRow = row(12);
+  when->setLayout(whenRow);
+  whenRow->addWidget(new ui::FormRow("Date", dateField_), 1);
+  timeColumn->setContentsMargins(0, 0, 0, 14);
+  whenRow->addWidget(timeBox, 1, Qt::AlignTop);
+  body()->addWidget(when);
+
+  recurrence_ =
+      choices({kReminderRecurrences.begin(), kReminderRecurrences.end()}, values.recurrence);
+  body()->addWidget(new ui::FormRow("Recurrence", recurrence_));
+
+  notes_ = new QPlainTextEdit(qs(values.notes));
+  notes_->setPlaceholderText("Additional notes…");
+  notes_->setTabChangesFocus(true);
+  notes_->setFixedHeight(80);
+  body()->addWidget(new ui::FormRow("Notes", notes_));
+
+  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
+  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
+  footer()->addWidget(cancel);
+  primary_ = ui::button(editId.empty() ? "Add Reminder" : "Update", "btn btn-primary", this);
+  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
+  footer()->addWidget(primary_);
+
+  connect(title_, &QLineEdit::textChanged, this, [this] { refresh(); });
+  connect(title_, &QLineEdit::returnPressed, this, [this] { save(); });
+  refresh();
+}
+
+ReminderForm ReminderFormDialog::form() const {
+  ReminderForm f;
+  f.title = title_->text().toStdString();
+  f.notes = notes_->toPlainText().toStdString();
+  f.category = category_->currentData().toString().toStdString();
+  f.type = type_->currentData().toString().toStdString();
+  f.date = date_;
+  f.time = time_->time().toString("HH:mm").toStdString();
+  f.hasTime = hasTime_->isChecked();
+  f.recurrence = recurrence_->currentData().toString().toStdString();
+  return f;
+}
+
+void ReminderFormDialog::refresh() {
+  primary_->setEnabled(canSave(form()));
+}
+
+void ReminderFormDialog::save() {
+  const ReminderForm values = form();
+  if (!canSave(values))
+    return;
+  saveReminderForm(store_, editId_, values);
+  close();
+}
+
+// --- Detail ---------------------------------------------------------------------------------
+
+ReminderDetailDialog::ReminderDetailDialog(QWidget* anywhere, AppStore& store, Platform& platform,
+                                           std::string id)
+    : ui::Dialog(anywhere, {}), store_(store), platform_(platform), id_(std::move(id)) {
+  setMaximumCardWidth(kThumbnailColumns * (kThumbnailSide + 8) + 60);
+  observation_ = Observation(store_.observe([this](const AppState& next, const AppState& previous) {
+    if (!next.reminders.sameAs(previous.reminders))
+      rebuild();
+  }));
+  for (PhotoImport* running : window()->findChildren<PhotoImport*>())
+    if (!running->done() && running->reminderId() == id_)
+      follow(running);
+  rebuild();
+}
+
+bool ReminderDetailDialog::busy() const {
+  const auto running = window()->findChildren<PhotoImport*>();
+  return std::any_of(running.begin(), running.end(),
+                     [this](PhotoImport* p) { return !p->done() && p->reminderId() == id_; });
+}
+
+void ReminderDetailDialog::rebuild() {
+  const Reminder* r = store_.state().reminders.findById(id_);
+  if (!r) { // deleted meanwhile
+    close();
+    return;
+  }
+  setTitle(qs(r->title));
+  QWidget* focused = QApplication::focusWidget();
+  const bool focusInside = content_ && focused && content_->isAncestorOf(focused);
+  const QString focusName = focusInside ? focused->accessibleName() : QString();
+  if (content_) {
+    content_->hide();
+    content_->deleteLater(); // one of its buttons may be what led here
+  }
+  content_ = new QWidget();
+  auto* c = column(12);
+  content_->setLayout(c);
+
+  auto* line = row(8);
+  if (const std::string_view colour = categoryColour(r->category); !colour.empty())
+    line->addWidget(ui::colourBadge(qs(capitalised(r->category)), qs(colour), content_));
+  else
+    line->addWidget(ui::badge(qs(capitalised(r->category)), "cyan", content_));
+  line->addWidget(
+      ui::badge(qs(typeIcon(r->type)) + " " + qs(capitalised(r->type)), "purple", content_));
+  line->addWidget(ui::label(whenText(*r), "text-sm text-3", content_));
+  line->addStretch(1);
+  QPushButton* edit = ui::button("✏️ Edit", "btn btn-outline btn-sm", content_);
+  connect(edit, &QPushButton::clicked, this, [this] {
+    const std::string id = id_;
+    close();
+    emit editRequested(id);
+  });
+  line->addWidget(edit);
+  c->addLayout(line);
+
+  if (!r->description.empty()) {
+    QLabel* notes = ui::label(qs(r->description), "text-sm text-2", content_);
+    notes->setWordWrap(true);
+    c->addWidget(notes);
+  }
+  c->addWidget(photos(*r));
+  body()->addWidget(content_);
+  content_->show();
+  if (isVisible()) {
+    open(); // fits the card to its new content, and moves focus to its first control
+    for (ImageViewer* viewer : window()->findChildren<ImageViewer*>())
+      viewer->raise(); // a picture being looked at stays on top
+  }
+  if (!focusName.isEmpty()) {
+    // After open()'s own focus move: keyboard focus stays on the control of the same name.
+    QTimer::singleShot(0, content_, [content = content_, focusName] {
+      for (QWidget* w : content->findChildren<QWidget*>())
+        if (w->accessibleName() == focusName && w->focusPolicy() != Qt::NoFocus) {
+          w->setFocus(Qt::OtherFocusReason);
+          break;
+        }
+    });
+  }
+}
+
+QWidget* ReminderDetailDialog::photos(const Reminder& r) {
+  auto* box = new QWidget();
+  auto* c = column(10);
+  box->setLayout(c);
+  auto* top = row(8);
+  top->addWidget(ui::sectionTitle("Photos / Images", box));
+  top->addStretch(1);
+  const bool working = busy();
+  if (working)
+    top->addWidget(ui::label("Adding photos…", "text-sm text-3", box));
+  QPushButton* add = ui::button("+ Add Photo", "btn btn-outline btn-sm", box);
+  add->setEnabled(!working);
+  connect(add, &QPushButton::clicked, this, [this] { addPhotos(); });
+  top->addWidget(add);
+  c->addLayout(top);
+
+  for (const QString& error : errors_) {
+    QLabel* l = ui::label(error, "text-sm text-red", box);
+    l->setWordWrap(true);
+    c->addWidget(l);
+  }
+
+  if (r.images.empty()) {
+    QLabel* none =
+        ui::label("No images — click \"Add Photo\" to attach invitations, screenshots, etc.",
+                  "text-sm text-3", box);
+    none->setWordWrap(true);
+    c->addWidget(none);
+    return box;
+  }
+  auto* grid = new QGridLayout();
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(8);
+  for (std::size_t i = 0; i < r.images.size(); ++i) {
+    const int number = static_cast<int>(i) + 1;
+    auto* thumb =
+        new Thumbnail(thumbnailOf(r.images[i]), QStringLiteral("Photo %1").arg(number), box);
+    connect(thumb, &QAbstractButton::clicked, this, [this, i] { openImage(i); });
+    auto* remove = new RemoveMark(QStringLiteral("Remove photo %1").arg(number), thumb);
+    remove->move(kThumbnailSide - remove->width() - 4, 4);
+    connect(remove, &QAbstractButton::clicked, this,
+            [this, i] { removeReminderImage(store_, id_, i); });
+    grid->addWidget(thumb, static_cast<int>(i) / kThumbnailColumns,
+                    static_cast<int>(i) % kThumbnailColumns);
+  }
+  grid->setColumnStretch(kThumbnailColumns, 1);
+  c->addLayout(grid);
+  return box;
+}
+
+const QPixmap& ReminderDetailDialog::thumbnailOf(const std::string& image) {
+  auto it = thumbnails_.find(image);
+  if (it == thumbnails_.end()) {
+    const QImage decoded = images::imageOfDataUrl(image);
+    QPixmap small;
+    if (!decoded.isNull())
+      small = QPixmap::fromImage(decoded.scaled(kThumbnailSide * 2, kThumbnailSide * 2,
+                                                Qt::KeepAspectRatioByExpanding,
+                                                Qt::SmoothTransformation));
+    it = thumbnails_.emplace(image, std::move(small)).first;
+  }
+  return it->second;
+}
+
+void ReminderDetailDialog::addPhotos() {
+  if (busy())
+    return;
+  const std::vector<std::string> paths = platform_.pickImageFiles(true);
+  if (paths.empty())
+    return;
+  errors_.clear();
+  auto* import = new PhotoImport(window(), store_, platform_, id_, paths);
+  follow(import);
+  import->start();
+  rebuild(); // the busy sign
+}
+
+void ReminderDetailDialog::follow(PhotoImport* import) {
+  import->setListener(this);
+  connect(import, &PhotoImport::failed, this, [this](const QString& message) {
+    errors_ << message;
+    rebuild();
+  });
+  connect(import, &PhotoImport::finished, this, [this] { rebuild(); });
+}
+
+void ReminderDetailDialog::openImage(std::size_t position) {
+  const Reminder* r = store_.state().reminders.findById(id_);
+  if (!r || position >= r->images.size())
+    return;
+  auto* viewer = new ImageViewer(this, images::imageOfDataUrl(r->images[position]));
+  viewer->show();
+  viewer->raise();
+  viewer->setFocus(Qt::PopupFocusReason);
+}
+
+// --- Full-size view -------------------------------------------------------------------------
+
+ImageViewer::ImageViewer(QWidget* anywhere, QImage image)
+    : QWidget(anywhere->window()), image_(std::move(image)) {
+  setAccessibleName("Photo");
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setGeometry(parentWidget()->rect());
+  parentWidget()->installEventFilter(this);
+}
+
+QRect ImageViewer::imageRect() const {
+  if (image_.isNull())
+    return {};
+  const QSize bounds(static_cast<int>(width() * kViewerShare),
+                     static_cast<int>(height() * kViewerShare));
+  QSize shown = image_.size();
+  if (shown.width() > bounds.width() || shown.height() > bounds.height())
+    shown = shown.scaled(bounds, Qt::KeepAspectRatio);
+  return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+}
+
+void ImageViewer::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0, 0, 0, 230));
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(imageRect(), image_);
+}
+
+void ImageViewer::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  close();
+}
+
+void ImageViewer::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Space ||
+      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool ImageViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize)
+    setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, event);
+}
+
+// --- Page -----------------------------------------------------------------------------------
+
+RemindersPage::RemindersPage(PageContext& context, QWidget* parent)
+    : QFrame(parent), store_(context.store), platform_(context.platform) {
+  setAccessibleName("Reminders");
+  const dates::CivilDate today = dates::localDate(store_.clock().now());
+  month_ = dates::CivilDate{today.year, today.month, 1};
+
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+
+  header_ = new ui::PageHeader("Reminders", {}, this);
+  viewTabs_ = new ui::Segmented({{"list", "☰ List"}, {"calendar", "📅 Calendar"}},
+                                ui::Segmented::Look::Tabs, header_);
+  viewTabs_->setAccessibleName("View");
+  connect(viewTabs_, &ui::Segmented::selected, this, [this](const QString& key) {
+    view_ = key;
+    rebuild();
+  });
+  header_->actions()->addWidget(viewTabs_);
+  QPushButton* add = ui::button("+ Add Reminder", "btn btn-primary", header_);
+  connect(add, &QPushButton::clicked, this, [this] { openForm(); });
+  header_->actions()->addWidget(add);
+  page->addWidget(header_);
+
+  auto* body = new ui::PageBody(this);
+  QVBoxLayout* c = body->column();
+  c->setSpacing(10);
+  statusTabs_ = new ui::Segmented({{"all", "All"},
+                                   {"pending", "Pending"},
+                                   {"today", "Today"},
+                                   {"week", "This Week"},
+                                   {"month", "This Month"},
+                                   {"done", "Done"}},
+                                  ui::Segmented::Look::Tabs, body);
+  statusTabs_->setAccessibleName("Status");
+  connect(statusTabs_, &ui::Segmented::selected, this, [this](const QString& key) {
+    filters_.status = key.toStdString();
+    rebuild();
+  });
+  c->addWidget(statusTabs_, 0, Qt::AlignLeft);
+
+  std::vector<ui::Segmented::Item> categories{{"all", "All Categories"}};
+  for (const ReminderCategory& cat : kReminderCategories)
+    categories.push_back({qs(cat.key), qs(capitalised(cat.key))});
+  categoryTabs_ = new ui::Segmented(std::move(categories), ui::Segmented::Look::Chips, body);
+  categoryTabs_->setAccessibleName("Category");
+  connect(categoryTabs_, &ui::Segmented::selected, this, [this](const QString& key) {
+    filters_.category = key.toStdString();
+    tintCategoryTabs();
+    rebuild();
+  });
+  c->addWidget(categoryTabs_);
+
+  typeTabs_ = new ui::Segmented(
+      {{"all", "All Types"}, {"birthday", "🎂 Birthday"}, {"event", "📅 Event"}, {"task", "✅ Task"}},
+      ui::Segmented::Look::Chips, body);
+  typeTabs_->setAccessibleName("Type");
+  connect(typeTabs_, &ui::Segmented::selected, this, [this](const QString& key) {
+    filters_.type = key.toStdString();
+    rebuild();
+  });
+  c->addWidget(typeTabs_);
+  c->addSpacing(6);
+
+  contentBox_ = column(0);
+  c->addLayout(contentBox_);
+  c->addStretch(1);
+  page->addWidget(body, 1);
+
+  observation_ = Observation(store_.observe(
+      [this](const AppState& next, const AppState& previous) { onChange(next, previous); }));
+  rebuild();
+}
+
+RemindersPage::~RemindersPage() {
+  // The dialogs live on the window; they do not outlast the page they belong to.
+  if (form_)
+    form_->close();
+  if (detail_)
+    detail_->close();
+}
+
+void RemindersPage::tintCategoryTabs() {
+  for (const ReminderCategory& cat : kReminderCategories) {
+    QPushButton* tab = categoryTabs_->buttonFor(qs(cat.key));
+    if (filters_.category == cat.key)
+      tab->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; "
+                                        "color: %2; }")
+                             .arg(css(cat.colour, kBadgeAlpha), css(cat.colour)));
+    else
+      tab->setStyleSheet({});
+  }
+}
+
+void RemindersPage::onChange(const AppState& next, const AppState& previous) {
+  if (!next.reminders.sameAs(previous.reminders) ||
+      dates::utcDateKey(store_.clock().now()) != shownDay_)
+    rebuild();
+}
+
+void RemindersPage::rebuild() {
+  const AppState& state = store_.state();
+  const dates::Millis now = store_.clock().now();
+  const ReminderDays days = reminderDaysAt(now);
+  shownDay_ = days.today;
+
+  QString sub = QStringLiteral("%1 pending · ").arg(openReminderCount(state.reminders));
+  if (const std::size_t birthdays = birthdaysThisMonth(state.reminders, days.today); birthdays > 0)
+    sub += QStringLiteral("🎂 %1 %2 this month")
+               .arg(birthdays)
+               .arg(birthdays == 1 ? "birthday" : "birthdays");
+  header_->setSub(sub);
+
+  const std::vector<const Reminder*> shown = visibleReminders(state.reminders, filters_, days);
+  QWidget* focused = QApplication::focusWidget();
+  const QString focusName = content_ && focused && content_->isAncestorOf(focused)
+                                ? focused->accessibleName()
+                                : QString();
+  auto replaceContent = [this](QWidget* next) {
+    if (content_) {
+      content_->hide();
+      content_->deleteLater(); // one of its buttons may be what led here
+    }
+    content_ = next;
+    contentBox_->addWidget(content_);
+    content_->show(); // now, not at the next turn of the event loop: focus may move into it
+  };
+  if (view_ == "calendar" || shown.empty()) {
+    rows_.clear();
+    listCard_ = nullptr;
+    replaceContent(view_ == "calendar" ? buildMonth(shown, days.today) : emptyList());
+  } else {
+    if (!listCard_ || content_ != listCard_) {
+      rows_.clear();
+      listCard_ = ui::frame("card");
+      listCard_->setLayout(column(0));
+      replaceContent(listCard_);
+    }
+    updateList(state, shown, now);
+  }
+  // Keyboard focus stays on the control of the same name (a check box, a month button).
+  if (!focusName.isEmpty()) {
+    const auto all = content_->findChildren<QWidget*>();
+    auto it = std::find_if(all.begin(), all.end(), [&](QWidget* w) {
+      return w->accessibleName() == focusName && w->focusPolicy() != Qt::NoFocus &&
+             w->isVisibleTo(content_); // not a row on its way out
+    });
+    if (it != all.end())
+      (*it)->setFocus(Qt::OtherFocusReason);
+    else
+      viewTabs_->buttonFor(view_)->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+QWidget* RemindersPage::emptyList() {
+  QFrame* card = ui::frame("card");
+  auto* c = column(0);
+  card->setLayout(c);
+  auto* empty = new ui::EmptyState("🔔", "No reminders",
+                                   "Add reminders with images, recurrence, and more", card);
+  QPushButton* add = ui::button("Add Reminder", "btn btn-primary btn-sm", empty);
+  connect(add, &QPushButton::clicked, this, [this] { openForm(); });
+  auto* emptyColumn = static_cast<QVBoxLayout*>(empty->layout());
+  emptyColumn->addSpacing(10);
+  emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
+  c->addWidget(empty);
+  return card;
+}
+
+void RemindersPage::updateList(const AppState& state, const std::vector<const Reminder*>& shown,
+                               dates::Millis now) {
+  // Rows of records that did not change (same node, same overdue state) are kept as they are:
+  // building row widgets is what a long list pays for, so a change rebuilds only its own row.
+  std::unordered_map<const Reminder*, Collection<Reminder>::NodePtr> nodeOf;
+  for (const Collection<Reminder>::NodePtr& n : state.reminders.nodes())
+    nodeOf.emplace(&n->value, n);
+  std::unordered_map<const void*, std::size_t> previous;
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    previous.emplace(rows_[i].node.get(), i);
+
+  std::vector<ShownRow> next;
+  next.reserve(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const Collection<Reminder>::NodePtr& node = nodeOf.at(shown[i]);
+    const bool overdue = isOverdue(*shown[i], now);
+    ui::ListRow* row = nullptr;
+    if (auto it = previous.find(node.get()); it != previous.end()) {
+      ShownRow& old = rows_[it->second];
+      if (old.overdue == overdue)
+        row = std::exchange(old.row, nullptr);
+    }
+    if (!row)
+      row = reminderRow(*shown[i], now);
+    row->setLast(i + 1 == shown.size());
+    next.push_back(ShownRow{node, overdue, row});
+  }
+  for (ShownRow& old : rows_)
+    if (old.row) {
+      old.row->hide();
+      old.row->deleteLater(); // one of its buttons may be what led here
+    }
+  QLayout* column = listCard_->layout();
+  while (QLayoutItem* item = column->takeAt(0))
+    delete item; // the item only, not its widget
+  for (const ShownRow& shownRow : next) {
+    column->addWidget(shownRow.row);
+    shownRow.row->show();
+  }
+  rows_ = std::move(next);
+}
+
+ui::ListRow* RemindersPage::reminderRow(const Reminder& r, dates::Millis now) {
+  auto* line = new ui::ListRow();
+  line->setAccessibleName(qs(r.title));
+  QHBoxLayout* l = line->row();
+  l->setContentsMargins(0, 0, 0, 0); // the row's style gives the padding
+
+  auto* check = new CategoryCheckBox("Complete " + qs(r.title), categoryColour(r.category), line);
+  check->setChecked(r.isCompleted);
+  connect(check, &QAbstractButton::clicked, this,
+          [this, id = r.id] { toggleReminder(store_, id); });
+  l->addWidget(check, 0, Qt::AlignVCenter);
+
+  auto* text = column(4);
+  auto* top = row(8);
+  QLabel* title =
+      ui::label(qs(typeIcon(r.type)) + " " + qs(r.title),
+                r.isCompleted ? "font-semibold line-through text-3" : "font-semibold", nullptr);
+  top->addWidget(title);
+  if (isOverdue(r, now))
+    top->addWidget(ui::badge("Overdue", "red"));
+  if (r.recurrence != "none")
+    top->addWidget(ui::badge("↺", "purple"));
+  if (!r.images.empty())
+    top->addWidget(ui::badge(QStringLiteral("📷 %1").arg(r.images.size()), "cyan"));
+  top->addStretch(1);
+  text->addLayout(top);
+  auto* second = row(0);
+  second->addWidget(categoryLabel(r.category, "text-sm", nullptr));
+  second->addWidget(ui::label(" · " + whenText(r), "text-sm text-3"));
+  second->addStretch(1);
+  text->addLayout(second);
+  auto* open = new TextArea(text, "Open " + qs(r.title), line);
+  connect(open, &QAbstractButton::clicked, this, [this, id = r.id] { openDetail(id); });
+  l->addWidget(open, 1);
+
+  QPushButton* remove = ui::button("✕", "btn btn-ghost btn-icon", line, "Delete " + qs(r.title));
+  connect(remove, &QPushButton::clicked, this, [this, id = r.id] { deleteReminder(store_, id); });
+  l->addWidget(remove, 0, Qt::AlignVCenter);
+
+  if (r.isCompleted) {
+    auto* dim = new QGraphicsOpacityEffect(line);
+    dim->setOpacity(0.6);
+    line->setGraphicsEffect(dim);
+  }
+  return line;
+}
+
+QWidget* RemindersPage::buildMonth(const std::vector<const Reminder*>& shown,
+                                   const std::string& todayKey) {
+  QFrame* card = ui::frame("card");
+  auto* c = column(12);
+  card->setLayout(c);
+
+  auto* bar = row(8);
+  QPushButton* previous = ui::button("‹", "btn btn-outline btn-sm", card, "Previous month");
+  connect(previous, &QPushButton::clicked, this, [this] { showMonth(shiftMonth(month_, -1)); });
+  QPushButton* next = ui::button("›", "btn btn-outline btn-sm", card, "Next month");
+  connect(next, &QPushButton::clicked, this, [this] { showMonth(shiftMonth(month_, 1)); });
+  QPushButton* today = ui::button("Today", "btn btn-outline btn-sm", card);
+  connect(today, &QPushButton::clicked, this, [this] {
+    const dates::CivilDate d = dates::localDate(store_.clock().now());
+    showMonth({d.year, d.month, 1});
+  });
+  QLabel* name = ui::label(QLocale().toString(QDate(month_.year, month_.month, 1), "MMMM yyyy"),
+                           "text-lg font-bold text-1", card);
+  bar->addWidget(previous);
+  bar->addWidget(name);
+  bar->addWidget(next);
+  bar->addStretch(1);
+  bar->addWidget(today);
+  c->addLayout(bar);
+
+  auto* grid = new QGridLayout();
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(6);
+  const char* weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+  for (int i = 0; i < 7; ++i) {
+    QLabel* head = ui::label(weekdays[i], "text-xs font-bold text-3", card);
+    head->setAlignment(Qt::AlignCenter);
+    grid->addWidget(head, 0, i);
+    grid->setColumnStretch(i, 1);
+  }
+  const auto chips = chipsByDate(shown);
+  const std::vector<MonthCell> cells = monthGrid(month_.year, month_.month);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const MonthCell& cell = cells[i];
+    auto found = chips.find(cell.dateKey);
+    grid->addWidget(dayCell(cell, found == chips.end() ? nullptr : &found->second,
+                            !cell.dateKey.empty() && cell.dateKey == todayKey),
+                    static_cast<int>(i / 7) + 1, static_cast<int>(i % 7));
+  }
+  c->addLayout(grid);
+  return card;
+}
+
+QWidget* RemindersPage::dayCell(const MonthCell& cell, const DayChips* chips, bool today) {
+  if (cell.day == 0) {
+    auto* blank = new QWidget();
+    blank->setMinimumHeight(kDayCellHeight);
+    return blank;
+  }
+  QFrame* box = ui::frame(today ? "card card-sm card-glow" : "card card-sm");
+  box->setProperty("dateKey", qs(cell.dateKey));
+  box->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* c = column(3);
+  box->setLayout(c);
+  c->setContentsMargins(0, 0, 0, 0);
+  const QString dayStyles =
+      today ? "text-xs font-bold text-primary" : "text-xs font-semibold text-2";
+  c->addWidget(ui::label(QString::number(cell.day), dayStyles, box));
+  if (chips) {
+    for (const Reminder* r : chips->shown) {
+      auto* chip = new DayChip(qs(typeIcon(r->type)) + " " + qs(r->title),
+                               r->isCompleted ? "badge line-through" : "badge", box);
+      makePressable(chip, qs(r->title));
+      if (const std::string_view colour = categoryColour(r->category); !colour.empty())
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; "
+                                           "text-align: left; }")
+                                .arg(css(colour, kBadgeAlpha), css(colour)));
+      else
+        chip->setStyleSheet("QPushButton { text-align: left; }");
+      connect(chip, &QPushButton::clicked, this, [this, id = r->id] { openDetail(id); });
+      c->addWidget(chip);
+    }
+    if (chips->more > 0)
+      c->addWidget(ui::label(QStringLiteral("+%1 more").arg(chips->more), "text-xs text-3", box));
+  }
+  c->addStretch(1);
+  // The card's padding is drawn by the style sheet, which the layout does not count.
+  box->setMinimumHeight(std::max(kDayCellHeight, c->sizeHint().height() + kCardPaddingY));
+  return box;
+}
+
+void RemindersPage::showMonth(dates::CivilDate first) {
+  month_ = first;
+  rebuild();
+}
+
+void RemindersPage::openForm(const std::string& editId) {
+  if (form_)
+    form_->close();
+  const Reminder* editing = editId.empty() ? nullptr : store_.state().reminders.findById(editId);
+  const ReminderForm values =
+      editing ? formOf(*editing) : newReminderForm(dates::utcDateKey(store_.clock().now()));
+  form_ = new ReminderFormDialog(this, store_, editing ? editId : std::string(), values);
+  form_->open();
+}
+
+void RemindersPage::openDetail(const std::string& id) {
+  if (detail_)
+    detail_->close();
+  if (!store_.state().reminders.findById(id))
+    return;
+  detail_ = new ReminderDetailDialog(this, store_, platform_, id);
+  connect(detail_, &ReminderDetailDialog::editRequested, this,
+          [this](const std::string& editId) { openForm(editId); });
+  detail_->open();
+}
+
+} // namespace tavelo

@@ -1,0 +1,409 @@
+#include "routine/RemindersPage.h"
+#include "routine/reminders.h"
+#include "shell/app_shell.h"
+#include "shell/page_registry.h"
+#include "shell/sidebar.h"
+#include "shell/theme.h"
+#include "shell/ui/widgets.h"
+#include "store/actions.h"
+#include "support/fake_platform.h"
+#include "support/store_fixture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+namespace tavelo {
+namespace {
+
+using testing::FakePlatform;
+using testing::StoreFixture;
+
+// A real JPEG of the given size as a data URL, what the platform hands back for a picked file.
+std::string jpegDataUrl(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(QColor(200, 80, 40));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 75);
+  return "data:image/jpeg;base64," + bytes.toBase64().toStdString();
+}
+
+// The shell with the application's views, showing the Reminders page, on Tuesday 10 March 2026.
+class RemindersPageTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    clearPageViews();
+    clearStartOfDayTasks();
+    registerApplicationViews();
+  }
+  void TearDown() override {
+    shell.reset();
+    clearPageViews();
+    clearStartOfDayTasks();
+    setLockViewFactory(nullptr);
+    QLocale::setDefault(QLocale::system());
+  }
+
+  RemindersPage& open() {
+    setModule(*f.store, "routine");
+    shell = std::make_unique<AppShell>(*f.store, platform);
+    shell->resize(1300, 900);
+    shell->show();
+    QSignalSpy shown(shell.get(), &AppShell::pageShown);
+    setPage(*f.store, "reminders");
+    EXPECT_TRUE(shown.wait(2000));
+    auto* page = qobject_cast<RemindersPage*>(shell->pageView());
+    EXPECT_NE(page, nullptr);
+    return *page;
+  }
+  std::string add(const std::string& title, const std::string& date,
+                  const std::string& category = "personal", bool done = false) {
+    Reminder r;
+    r.title = title;
+    r.date = date;
+    r.category = category;
+    r.type = "event";
+    const std::string id = addReminder(*f.store, r).id;
+    if (done)
+      toggleReminder(*f.store, id);
+    return id;
+  }
+  const Reminder& get(const std::string& id) const {
+    const Reminder* r = f.state().reminders.findById(id);
+    EXPECT_NE(r, nullptr);
+    return *r;
+  }
+
+  template <class T> static T* named(QWidget* root, const QString& name) {
+    for (T* w : root->findChildren<T*>())
+      if (w->accessibleName() == name && w->isVisible())
+        return w;
+    return nullptr;
+  }
+  static QPushButton* button(QWidget* root, const QString& text) {
+    for (QPushButton* b : root->findChildren<QPushButton*>())
+      if (b->isVisible() && (b->text() == text || b->accessibleName() == text))
+        return b;
+    return nullptr;
+  }
+  static void press(QWidget* root, const QString& text) {
+    QPushButton* b = button(root, text);
+    ASSERT_NE(b, nullptr) << text.toStdString();
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  static int count(QWidget* root, const QString& text) {
+    int n = 0;
+    for (QLabel* l : root->findChildren<QLabel*>())
+      if (l->isVisible() && l->text() == text)
+        ++n;
+    return n;
+  }
+  static bool shows(QWidget* root, const QString& text) { return count(root, text) > 0; }
+  static QString subLine(RemindersPage& page) {
+    for (QLabel* l : page.findChildren<QLabel*>())
+      if (l->isVisible() && l->text().contains(" pending · "))
+        return l->text();
+    return {};
+  }
+  static QWidget* dayCell(RemindersPage& page, const QString& dateKey) {
+    for (QWidget* w : page.findChildren<QWidget*>())
+      if (w->isVisible() && w->property("dateKey").toString() == dateKey)
+        return w;
+    return nullptr;
+  }
+  static std::vector<QPushButton*> chipsIn(QWidget* cell) {
+    std::vector<QPushButton*> out;
+    for (QPushButton* b : cell->findChildren<QPushButton*>())
+      if (b->isVisible())
+        out.push_back(b);
+    return out;
+  }
+  void waitUntilIdle(ReminderDetailDialog* detail) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !detail->busy(); }, 5000));
+    QTest::qWait(10);
+  }
+
+  StoreFixture f;
+  FakePlatform platform;
+  std::unique_ptr<AppShell> shell;
+};
+
+TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
+  RemindersPage& page = open();
+  EXPECT_TRUE(shows(&page, "No reminders"));
+  EXPECT_EQ(subLine(page), "0 pending · ");
+
+  press(&page, "+ Add Reminder");
+  ReminderFormDialog* form = page.formDialog();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->accessibleName(), "New Reminder");
+  EXPECT_EQ(form->primaryButton()->text(), "Add Reminder");
+  EXPECT_FALSE(form->primaryButton()->isEnabled());
+  QLineEdit* title = named<QLineEdit>(form, "Title *");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->placeholderText(), "Reminder title…");
+  QTest::keyClicks(title, "   ");
+  EXPECT_FALSE(form->primaryButton()->isEnabled()) << "a blank title cannot be saved";
+  QTest::keyClicks(title, "Renew passport ");
+  EXPECT_TRUE(form->primaryButton()->isEnabled());
+
+  QComboBox* type = named<QComboBox>(form, "Type");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->currentText(), "Event");
+  type->setCurrentIndex(type->findData("task"));
+  EXPECT_EQ(named<QComboBox>(form, "Category")->currentText(), "Personal");
+  QTimeEdit* time = named<QTimeEdit>(form, "Time of day");
+  ASSERT_NE(time, nullptr);
+  EXPECT_EQ(time->time(), QTime(9, 0));
+  EXPECT_FALSE(time->isEnabled()) << "off until its box is ticked";
+  QTest::mouseClick(named<ui::CheckBox>(form, "Time"), Qt::LeftButton);
+  EXPECT_TRUE(time->isEnabled());
+  time->setTime(QTime(17, 45));
+  QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
+  EXPECT_FALSE(form->isOpen());
+
+  ASSERT_EQ(f.state().reminders.size(), 1u);
+  const std::string id = f.state().reminders[0].id;
+  EXPECT_EQ(get(id).title, "Renew passport");
+  EXPECT_EQ(get(id).type, "task");
+  EXPECT_EQ(get(id).category, "personal");
+  EXPECT_EQ(get(id).date, "2026-03-10");
+  EXPECT_EQ(get(id).time, "17:45");
+  EXPECT_EQ(subLine(page), "1 pending · ");
+  EXPECT_EQ(shell->sidebar()->badgeText("reminders"), "1");
+  EXPECT_TRUE(shows(&page, "✅ Renew passport"));
+  EXPECT_TRUE(shows(&page, " · 10 Mar 2026 · 17:45"));
+
+  // The picture: picked, prepared off the window's thread, stored, shown as a thumbnail.
+  QTest::mouseClick(named<QAbstractButton>(&page, "Open Renew passport"), Qt::LeftButton);
+  ReminderDetailDialog* detail = page.detailDialog();
+  ASSERT_NE(detail, nullptr);
+  ASSERT_TRUE(detail->isOpen());
+  EXPECT_TRUE(shows(detail, "No images — click \"Add Photo\" to attach invitations, screenshots, "
+                            "etc."));
+  platform.imagesToPick = {"/photos/invite.jpg"};
+  platform.preparedImages["/photos/invite.jpg"] = jpegDataUrl(120, 80);
+  press(detail, "+ Add Photo");
+  EXPECT_EQ(platform.imagePicks, std::vector<bool>{true}) << "several files at once";
+  EXPECT_TRUE(shows(detail, "Adding photos…"));
+  waitUntilIdle(detail);
+  EXPECT_EQ(get(id).images,
+            std::vector<std::string>{platform.preparedImages["/photos/invite.jpg"]});
+  EXPECT_FALSE(shows(detail, "Adding photos…"));
+  QAbstractButton* thumb = named<QAbstractButton>(detail, "Photo 1");
+  ASSERT_NE(thumb, nullptr);
+  EXPECT_EQ(thumb->size(), QSize(100, 100));
+
+  QTest::mouseClick(thumb, Qt::LeftButton);
+  ImageViewer* viewer = shell->findChild<ImageViewer*>();
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_TRUE(viewer->isVisible());
+  EXPECT_EQ(viewer->imageRect().size(), QSize(120, 80)) << "never enlarged";
+  QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shell->findChild<ImageViewer*>() == nullptr; }, 1000));
+
+  QTest::keyClick(detail, Qt::Key_Escape);
+  EXPECT_FALSE(detail->isOpen());
+  EXPECT_TRUE(shows(&page, "📷 1"));
+
+  // By keyboard: Space on the reminder's box.
+  ui::CheckBox* box = named<ui::CheckBox>(&page, "Complete Renew passport");
+  ASSERT_NE(box, nullptr);
+  QApplication::setActiveWindow(shell.get());
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Space);
+  EXPECT_TRUE(get(id).isCompleted);
+  EXPECT_EQ(subLine(page), "0 pending · ");
+  EXPECT_EQ(shell->sidebar()->badgeText("reminders"), "");
+  auto* check = named<ui::CheckBox>(&page, "Complete Renew passport");
+  ASSERT_NE(check, nullptr);
+  EXPECT_TRUE(check->isChecked());
+  EXPECT_EQ(QApplication::focusWidget(), check) << "focus stays on the rebuilt row's box";
+}
+
+TEST_F(RemindersPageTest, AFileThatFailsIsReportedAndTheOthersAreStillAddedInOrder) {
+  const std::string id = add("Wedding", "2026-04-02");
+  RemindersPage& page = open();
+  page.openDetail(id);
+  ReminderDetailDialog* detail = page.detailDialog();
+  ASSERT_NE(detail, nullptr);
+  const std::string first = jpegDataUrl(40, 30);
+  const std::string second = jpegDataUrl(30, 40);
+  platform.imagesToPick = {"/p/card.jpg", "/p/photo.heic", "/p/venue.png"};
+  platform.preparedImages = {{"/p/card.jpg", first}, {"/p/venue.png", second}};
+
+  press(detail, "+ Add Photo");
+  waitUntilIdle(detail);
+  EXPECT_EQ(get(id).images, (std::vector<std::string>{first, second}));
+  EXPECT_EQ(detail->errors(), QStringList{"Could not read /p/photo.heic — not a picture"});
+  EXPECT_TRUE(shows(detail, "Could not read /p/photo.heic — not a picture"));
+  EXPECT_TRUE(platform.messages.empty()) << "shown in the dialog, not in a box";
+
+  auto* remove = named<QAbstractButton>(detail, "Remove photo 1");
+  ASSERT_NE(remove, nullptr);
+  QTest::mouseClick(remove, Qt::LeftButton);
+  EXPECT_EQ(get(id).images, std::vector<std::string>{second});
+  EXPECT_NE(named<QAbstractButton>(detail, "Photo 1"), nullptr);
+  EXPECT_EQ(named<QAbstractButton>(detail, "Photo 2"), nullptr);
+}
+
+TEST_F(RemindersPageTest, PicturesPickedBeforeTheDialogClosesAreStillStored) {
+  const std::string id = add("Wedding", "2026-04-02");
+  RemindersPage& page = open();
+  page.openDetail(id);
+  QPointer<ReminderDetailDialog> detail = page.detailDialog();
+  platform.imagesToPick = {"/p/a.jpg", "/p/missing.jpg"};
+  platform.preparedImages = {{"/p/a.jpg", jpegDataUrl(10, 10)}};
+  press(detail, "+ Add Photo");
+  detail->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !platform.messages.empty(); }, 5000));
+  EXPECT_EQ(get(id).images.size(), 1u);
+  EXPECT_EQ(platform.messages,
+            std::vector<std::string>{"Could not read /p/missing.jpg — not a picture"})
+      << "with nobody to show it to, the failure comes as a message";
+}
+
+TEST_F(RemindersPageTest, RowsCarryTheirBadgesAndDeleteAtOnce) {
+  const std::string overdue = add("Yesterday's call", "2026-03-09");
+  const std::string weekly = add("Team sync", "2026-03-12", "work");
+  ReminderPatch patch;
+  patch.recurrence = "weekly";
+  updateReminder(*f.store, weekly, patch);
+  add("From quick add", "2026-03-11", "Personal");
+  Reminder birthday;
+  birthday.title = "Asha";
+  birthday.type = "birthday";
+  birthday.category = "family";
+  birthday.date = "1990-03-30";
+  addReminder(*f.store, birthday);
+  RemindersPage& page = open();
+
+  EXPECT_EQ(subLine(page), "4 pending · 🎂 1 birthday this month");
+  EXPECT_EQ(count(&page, "Overdue"), 2) << "yesterday's call and the 1990 birthday";
+  EXPECT_EQ(count(&page, "↺"), 1);
+  QLabel* plain = nullptr;
+  for (QLabel* l : page.findChildren<QLabel*>())
+    if (l->text() == "Personal")
+      plain = l;
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(plain->styleSheet().isEmpty()) << "a category outside the six has no colour";
+
+  press(&page, "Family");
+  EXPECT_EQ(page.filters().category, "family");
+  EXPECT_FALSE(shows(&page, "📅 From quick add"));
+  EXPECT_TRUE(shows(&page, "🎂 Asha"));
+  press(&page, "All Categories");
+  EXPECT_TRUE(shows(&page, "📅 From quick add"));
+
+  press(&page, "Delete Yesterday's call");
+  EXPECT_EQ(f.state().reminders.findById(overdue), nullptr);
+  EXPECT_TRUE(platform.questions.empty()) << "no confirmation";
+  EXPECT_EQ(count(&page, "Overdue"), 1);
+}
+
+TEST_F(RemindersPageTest, AChangeRebuildsOnlyItsOwnRowAndKeepsTheOrder) {
+  add("Alpha", "2026-03-11");
+  const std::string beta = add("Beta", "2026-03-12");
+  add("Gamma", "2026-03-13");
+  RemindersPage& page = open();
+  auto rowOf = [&](const QString& title) { return named<ui::ListRow>(&page, title); };
+  auto order = [&] {
+    std::vector<QString> titles;
+    QLayout* list = rowOf("Alpha")->parentWidget()->layout();
+    for (int i = 0; i < list->count(); ++i)
+      titles.push_back(list->itemAt(i)->widget()->accessibleName());
+    return titles;
+  };
+  ui::ListRow* alpha = rowOf("Alpha");
+  ui::ListRow* betaRow = rowOf("Beta");
+  ui::ListRow* gamma = rowOf("Gamma");
+  ASSERT_TRUE(alpha && betaRow && gamma);
+  EXPECT_EQ(order(), (std::vector<QString>{"Alpha", "Beta", "Gamma"}));
+
+  toggleReminder(*f.store, beta);
+  EXPECT_EQ(rowOf("Alpha"), alpha);
+  EXPECT_EQ(rowOf("Gamma"), gamma);
+  EXPECT_NE(rowOf("Beta"), betaRow) << "its record changed";
+  EXPECT_EQ(order(), (std::vector<QString>{"Alpha", "Gamma", "Beta"})) << "completed last";
+  EXPECT_TRUE(rowOf("Beta")->property("last").toBool());
+  EXPECT_FALSE(rowOf("Gamma")->property("last").toBool());
+}
+
+TEST_F(RemindersPageTest, TheMonthViewShowsThreeChipsADayAndFollowsTheFilters) {
+  for (const char* title : {"a", "b", "c", "d", "e"})
+    add(title, "2026-03-12");
+  const std::string done = add("Done today", "2026-03-10", "health", true);
+  RemindersPage& page = open();
+  press(&page, "📅 Calendar");
+  EXPECT_EQ(page.view(), "calendar");
+  EXPECT_TRUE(shows(&page, "March 2026"));
+  for (const char* day : {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"})
+    EXPECT_TRUE(shows(&page, day)) << day;
+
+  QWidget* twelfth = dayCell(page, "2026-03-12");
+  ASSERT_NE(twelfth, nullptr);
+  EXPECT_EQ(chipsIn(twelfth).size(), 3u);
+  EXPECT_TRUE(shows(twelfth, "+2 more"));
+  QWidget* today = dayCell(page, "2026-03-10");
+  ASSERT_NE(today, nullptr);
+  EXPECT_TRUE(hasStyleClass(today, "card-glow"));
+  EXPECT_FALSE(hasStyleClass(twelfth, "card-glow"));
+
+  press(&page, "Done");
+  EXPECT_TRUE(chipsIn(dayCell(page, "2026-03-12")).empty()) << "filters apply to the month too";
+  const auto chips = chipsIn(dayCell(page, "2026-03-10"));
+  ASSERT_EQ(chips.size(), 1u);
+  EXPECT_EQ(chips[0]->toolTip(), "Done today");
+  EXPECT_TRUE(hasStyleClass(chips[0], "line-through"));
+  QTest::mouseClick(chips[0], Qt::LeftButton);
+  ASSERT_NE(page.detailDialog(), nullptr);
+  EXPECT_EQ(page.detailDialog()->reminderId(), done);
+  page.detailDialog()->close();
+
+  press(&page, "Previous month");
+  EXPECT_TRUE(shows(&page, "February 2026"));
+  EXPECT_EQ(dayCell(page, "2026-03-10"), nullptr);
+  press(&page, "Next month");
+  press(&page, "Next month");
+  EXPECT_TRUE(shows(&page, "April 2026"));
+  // The month bar's "Today", not the status tab of the same text.
+  press(button(&page, "Next month")->parentWidget(), "Today");
+  EXPECT_TRUE(shows(&page, "March 2026"));
+  EXPECT_EQ(page.filters().status, "done");
+}
+
+TEST_F(RemindersPageTest, EditingACompletedReminderFromItsDetailReopensIt) {
+  const std::string id = add("Pay rent", "2026-03-01", "finance", true);
+  RemindersPage& page = open();
+  page.openDetail(id);
+  ReminderDetailDialog* detail = page.detailDialog();
+  ASSERT_NE(detail, nullptr);
+  press(detail, "✏️ Edit");
+  EXPECT_FALSE(detail->isOpen());
+  ReminderFormDialog* form = page.formDialog();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->accessibleName(), "Edit Reminder");
+  EXPECT_EQ(form->primaryButton()->text(), "Update");
+  EXPECT_EQ(named<QLineEdit>(form, "Title *")->text(), "Pay rent");
+  EXPECT_EQ(named<QComboBox>(form, "Category")->currentText(), "Finance");
+  QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
+  EXPECT_FALSE(get(id).isCompleted);
+  EXPECT_EQ(get(id).date, "2026-03-01") << "an untouched date stays as it was";
+  EXPECT_EQ(f.state().reminders.size(), 1u);
+}
+
+} // namespace
+} // namespace tavelo
