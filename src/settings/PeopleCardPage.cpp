@@ -1,0 +1,191 @@
+#include "PeopleCardPage.h"
+
+#include "SettingsPage.h"
+#include "host/platform.h"
+#include "shell/person_filter.h"
+#include "shell/ui/widgets.h"
+#include "store/actions.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace tavelo {
+
+using ui::qs;
+
+namespace {
+
+constexpr int kAvatarTint = 0x33;
+
+template <std::size_t N> QStringList listOf(const std::array<std::string_view, N>& items) {
+  QStringList out;
+  for (std::string_view item : items)
+    out << qs(item);
+  return out;
+}
+
+} // namespace
+
+// --- Dialog ------------------------------------------------------------------------------------
+
+PersonDialog::PersonDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
+                           const PersonForm& values)
+    : ui::Dialog(anywhere, qs(personDialogTitle(editId))), store_(store), editId_(editId) {
+  const bool self = isSelf(editId);
+
+  name_ = new QLineEdit(qs(values.name));
+  name_->setPlaceholderText("e.g. Sarah, Alex, Mom…");
+  name_->setEnabled(!self);
+  body()->addWidget(new ui::FormRow(self ? "Name" : "Name *", name_));
+  if (self) {
+    QLabel* hint =
+        ui::label("Your own name is set in the Profile section above.", "text-sm text-3");
+    hint->setWordWrap(true);
+    body()->addWidget(hint);
+    body()->addSpacing(10);
+  }
+
+  avatar_ = new ui::AvatarPicker(listOf(kPersonAvatars));
+  avatar_->setCurrent(qs(values.avatar));
+  body()->addWidget(new ui::FormRow("Avatar", avatar_));
+
+  colour_ = new ui::ColorDots(listOf(kPersonColors));
+  colour_->setCurrent(qs(values.color));
+  body()->addWidget(new ui::FormRow("Color", colour_));
+
+  relationship_ = new QComboBox();
+  for (std::string_view r : kRelationships)
+    relationship_->addItem(qs(r), qs(r));
+  if (relationship_->findData(qs(values.relationship)) < 0) // a value of another version stays
+    relationship_->addItem(qs(values.relationship), qs(values.relationship));
+  relationship_->setCurrentIndex(relationship_->findData(qs(values.relationship)));
+  relationship_->setEnabled(!self);
+  height_ = new QLineEdit(qs(values.height));
+  height_->setPlaceholderText("e.g. 170");
+  height_->setValidator(new QRegularExpressionValidator(
+      QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d{0,2})?$")), height_));
+  body()->addWidget(new ui::FormRow("Relationship", relationship_, "Height (cm)", height_));
+
+  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
+  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
+  footer()->addWidget(cancel);
+  primary_ = ui::button(editId.empty() ? "Add Person" : "Save", "btn btn-primary", this);
+  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
+  footer()->addWidget(primary_);
+
+  auto refreshPrimary = [this] { primary_->setEnabled(canSave(editId_, form())); };
+  connect(name_, &QLineEdit::textChanged, this, refreshPrimary);
+  for (QLineEdit* field : {name_, height_})
+    connect(field, &QLineEdit::returnPressed, this, [this] { save(); });
+  refreshPrimary();
+}
+
+PersonForm PersonDialog::form() const {
+  PersonForm f;
+  f.name = name_->text().toStdString();
+  f.avatar = avatar_->current().toStdString();
+  f.color = colour_->current().toStdString();
+  f.relationship = relationship_->currentData().toString().toStdString();
+  // A decimal comma is read as the point it stands for.
+  f.height = height_->text().replace(',', '.').toStdString();
+  return f;
+}
+
+void PersonDialog::save() {
+  const PersonForm values = form();
+  if (!canSave(editId_, values))
+    return;
+  savePersonForm(store_, editId_, values);
+  close();
+}
+
+// --- Card --------------------------------------------------------------------------------------
+
+PeopleCard::PeopleCard(AppStore& store, Platform& platform, QWidget* parent)
+    : QFrame(parent), store_(store), platform_(platform) {
+  add_ = ui::button("+ Add Person", "btn btn-primary btn-sm", this);
+  connect(add_, &QPushButton::clicked, this, [this] { openDialog(); });
+  QVBoxLayout* column = settings_view::makeSettingsCard(
+      this, qs("👨👩👧 People"),
+      "Track habits, sleep, weight, and medications for family members. Use the person filter on "
+      "each page.",
+      add_);
+
+  listBox_ = new QVBoxLayout();
+  listBox_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(listBox_);
+
+  observation_ = Observation(store_.observe([this](const AppState& next, const AppState& previous) {
+    if (!next.people.sameAs(previous.people))
+      rebuild(next);
+  }));
+  rebuild(store_.state());
+}
+
+PeopleCard::~PeopleCard() {
+  // The dialog lives on the window; it does not outlast the card it edits for.
+  if (dialog_)
+    dialog_->close();
+}
+
+void PeopleCard::rebuild(const AppState& state) {
+  auto* list = new QWidget();
+  auto* rows = new QVBoxLayout(list);
+  rows->setContentsMargins(0, 0, 0, 0);
+  rows->setSpacing(8);
+  for (const Person& p : state.people)
+    rows->addWidget(personRow(p));
+  settings_view::replaceKeepingFocus(listBox_, list_, list, add_);
+}
+
+QWidget* PeopleCard::personRow(const Person& person) {
+  QFrame* row = ui::frame("card card-sm");
+  row->setAccessibleName(personDisplayName(person));
+  auto* r = new QHBoxLayout(row);
+  r->setContentsMargins(0, 0, 0, 0); // the card style gives the padding
+  r->setSpacing(12);
+
+  QLabel* avatar = ui::label(qs(person.avatar), "avatar-tile", row);
+  avatar->setAlignment(Qt::AlignCenter);
+  ui::tint(avatar, qs(person.color), kAvatarTint);
+  r->addWidget(avatar, 0, Qt::AlignVCenter);
+
+  auto* text = new QVBoxLayout();
+  text->setSpacing(2);
+  text->addWidget(ui::label(personDisplayName(person), "font-semibold", row));
+  text->addWidget(ui::label(qs(personDetailLine(person)), "text-sm text-3", row));
+  r->addLayout(text, 1);
+
+  const std::string id = person.id;
+  QPushButton* edit = ui::button("Edit", "btn btn-outline btn-sm", row);
+  edit->setAccessibleName("Edit " + personDisplayName(person));
+  connect(edit, &QPushButton::clicked, this, [this, id] { openDialog(id); });
+  r->addWidget(edit, 0, Qt::AlignVCenter);
+  if (!isSelf(id)) {
+    QPushButton* remove =
+        ui::button("✕", "btn btn-danger btn-icon", row, "Delete " + personDisplayName(person));
+    connect(remove, &QPushButton::clicked, this, [this, id] {
+      if (platform_.askYesNo(std::string(kDeletePersonQuestion)))
+        deletePerson(store_, id);
+    });
+    r->addWidget(remove, 0, Qt::AlignVCenter);
+  }
+  return row;
+}
+
+void PeopleCard::openDialog(const std::string& editId) {
+  if (dialog_)
+    dialog_->close();
+  const Person* editing = editId.empty() ? nullptr : store_.state().people.findById(editId);
+  dialog_ = new PersonDialog(this, store_, editing ? editId : std::string(),
+                             editing ? formOf(*editing) : newPersonForm());
+  dialog_->open();
+}
+
+} // namespace tavelo
