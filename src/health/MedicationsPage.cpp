@@ -23,14 +23,14 @@
 
 namespace tavelo {
 
+using ui::column;
+using ui::qs;
+using ui::row;
+
 namespace {
 
 constexpr int kEnsureLogsDelayMs = 50;
 constexpr int kIconTileAlpha = 0x26;
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QString joined(const QStringList& parts, const QString& separator) {
   QStringList shown;
@@ -99,20 +99,6 @@ std::pair<QFrame*, QHBoxLayout*> doseRowCard(const std::string& colour) {
   ui::tint(dot, qs(colour), 0xFF);
   r->addWidget(dot, 0, Qt::AlignVCenter);
   return {card, r};
-}
-
-QVBoxLayout* column(int spacing) {
-  auto* c = new QVBoxLayout();
-  c->setContentsMargins(0, 0, 0, 0);
-  c->setSpacing(spacing);
-  return c;
-}
-
-QHBoxLayout* row(int spacing) {
-  auto* r = new QHBoxLayout();
-  r->setContentsMargins(0, 0, 0, 0);
-  r->setSpacing(spacing);
-  return r;
 }
 
 // The focusable controls inside `root`, in tab order.

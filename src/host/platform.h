@@ -48,6 +48,15 @@ public:
   // Lets the user pick picture files (one, or several when `several`) and returns their paths in
   // the order the chooser gives them; empty when cancelled.
   virtual std::vector<std::string> pickImageFiles(bool several) = 0;
+  // Decodes the picture at `path` and returns it fitted inside 600 × 600 as a JPEG data URL
+  // ("data:image/jpeg;base64,…"). Throws std::runtime_error with a message ready to show when the
+  // file is not a picture. Called away from the window's thread: must not touch widgets.
+  virtual std::string prepareImage(const std::string& path) = 0;
+  // The text of the picture at `imagePath`, read by the OCR engine with its English data; the
+  // engine starts at the first call and is kept. Blocks while it reads, so call it away from the
+  // window's thread (calls are thread-safe and wait for one another). Throws std::runtime_error
+  // with the engine's message when the picture cannot be read or the engine cannot start.
+  virtual std::string recognizeText(const std::string& imagePath) = 0;
 
   // Best effort; failures are ignored.
   virtual void writeClipboard(const std::string& text) = 0;

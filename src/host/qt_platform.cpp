@@ -3,6 +3,7 @@
 #include "audio_output.h"
 #include "color_scheme.h"
 #include "desktop_notifier.h"
+#include "image_files.h"
 #include "main_window.h"
 
 #include <QClipboard>
@@ -131,6 +132,14 @@ std::vector<std::string> QtPlatform::pickImageFiles(bool several) {
   for (const QString& path : paths)
     result.push_back(path.toStdString());
   return result;
+}
+
+std::string QtPlatform::prepareImage(const std::string& path) {
+  return images::prepareImage(path);
+}
+
+std::string QtPlatform::recognizeText(const std::string& imagePath) {
+  return ocr_.recognize(imagePath);
 }
 
 void QtPlatform::writeClipboard(const std::string& text) {

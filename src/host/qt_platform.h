@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ocr_engine.h"
 #include "platform.h"
 
 #include <QPointer>
@@ -30,6 +31,8 @@ public:
                           const std::string& text) override;
   std::optional<OpenedFile> openTextFile(const std::string& extension) override;
   std::vector<std::string> pickImageFiles(bool several) override;
+  std::string prepareImage(const std::string& path) override;
+  std::string recognizeText(const std::string& imagePath) override;
   void writeClipboard(const std::string& text) override;
   bool prefersLightScheme() override;
   Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;
@@ -48,6 +51,7 @@ private:
   DesktopNotifier* notifier_;
   std::map<int, std::function<void(bool)>> schemeListeners_;
   int nextListener_ = 1;
+  OcrEngine ocr_;
 };
 
 // Writes `text` to `path` atomically (a complete file or none). Returns an error text, empty on

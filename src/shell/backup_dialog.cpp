@@ -20,11 +20,9 @@
 
 namespace tavelo {
 
-namespace {
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-} // namespace
+using ui::qs;
+
+namespace {} // namespace
 
 BackupDialog::BackupDialog(AppStore& store, Platform& platform, QWidget* anywhere)
     : ui::Dialog(anywhere, "🔐 Encrypted Backup"), store_(store), platform_(platform) {

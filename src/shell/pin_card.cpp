@@ -14,6 +14,8 @@
 
 namespace tavelo {
 
+using ui::qs;
+
 namespace {
 
 // Keeps only ASCII digits of what is typed or pasted, and refuses a fifth.
@@ -64,10 +66,6 @@ protected:
 private:
   QAbstractButton* box_;
 };
-
-QString qs(const char* text) {
-  return QString::fromUtf8(text);
-}
 
 } // namespace
 

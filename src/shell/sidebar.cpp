@@ -16,11 +16,9 @@
 
 namespace tavelo {
 
-namespace {
+using ui::qs;
 
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
+namespace {
 
 // A label inside a button lets clicks through to the button.
 QLabel* inner(const QString& text, const QString& styles, QWidget* parent) {

@@ -51,7 +51,8 @@ TEST_F(ErrorScreenTest, APageThatFailsToBuildReplacesTheWholeWindowAndReloadBrin
       "notes", [](PageContext&) -> QWidget* { throw std::runtime_error("notes list is broken"); });
   updateProfile(host->store(), [](Profile& p) { p.name = "Asha"; });
   setPage(host->store(), "notes");
-  QTRY_VERIFY(qobject_cast<ErrorScreen*>(host->window().centralWidget()) != nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return qobject_cast<ErrorScreen*>(host->window().centralWidget()) != nullptr; }));
 
   const std::vector<CrashEntry> log = readCrashLog(local());
   ASSERT_EQ(log.size(), 1u);
@@ -86,7 +87,7 @@ TEST_F(ErrorScreenTest, APageThatFailsToBuildReplacesTheWholeWindowAndReloadBrin
 
 TEST_F(ErrorScreenTest, AFailureInAnEventHandlerIsRecordedAndTheProgramGoesOn) {
   QTimer::singleShot(0, [] { throw std::logic_error("timer went wrong"); });
-  QTRY_COMPARE(readCrashLog(local()).size(), std::size_t{1});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return readCrashLog(local()).size() == 1; }));
   const CrashEntry entry = readCrashLog(local())[0];
   EXPECT_EQ(entry.kind, "sync");
   EXPECT_EQ(entry.message, "timer went wrong");

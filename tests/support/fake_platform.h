@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ public:
   std::vector<std::string> pickImageFiles(bool several) override {
     imagePicks.push_back(several);
     return imagesToPick;
+  }
+  // Runs away from the test's thread, as the real one does: it only reads the script.
+  std::string prepareImage(const std::string& path) override {
+    auto it = preparedImages.find(path);
+    if (it == preparedImages.end())
+      throw std::runtime_error("Could not read " + path + " — not a picture");
+    return it->second;
+  }
+  // Runs away from the test's thread, as the real one does.
+  std::string recognizeText(const std::string& imagePath) override {
+    return recognizer ? recognizer(imagePath) : std::string();
   }
   void writeClipboard(const std::string& text) override { clipboard = text; }
   bool prefersLightScheme() override { return light; }
@@ -95,8 +107,11 @@ public:
   std::optional<std::string> fileToOpen;
   std::string fileName = "backup.json";
   std::string clipboard;
-  std::vector<std::string> imagesToPick; // what the image chooser returns
-  std::vector<bool> imagePicks;          // each time it was opened: several allowed
+  std::vector<std::string> imagesToPick;             // what the image chooser returns
+  std::vector<bool> imagePicks;                      // each time it was opened: several allowed
+  std::map<std::string, std::string> preparedImages; // path → data URL; other paths fail
+  // What recognizeText answers (it may throw); unset, it reads no text.
+  std::function<std::string(const std::string&)> recognizer;
   bool light = false;
   int reloads = 0;
 

@@ -14,6 +14,24 @@
 
 namespace tavelo::ui {
 
+QString qs(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QVBoxLayout* column(int spacing) {
+  auto* c = new QVBoxLayout();
+  c->setContentsMargins(0, 0, 0, 0);
+  c->setSpacing(spacing);
+  return c;
+}
+
+QHBoxLayout* row(int spacing) {
+  auto* r = new QHBoxLayout();
+  r->setContentsMargins(0, 0, 0, 0);
+  r->setSpacing(spacing);
+  return r;
+}
+
 QLabel* label(const QString& text, const QString& styles, QWidget* parent) {
   auto* l = new QLabel(text, parent);
   if (!styles.isEmpty())

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariantAnimation>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 class QHBoxLayout;
@@ -16,6 +17,12 @@ class QVBoxLayout;
 // The shared widget kit: every page is built from these, styled only through the theme's style
 // names, so that a change of appearance reaches everything at once.
 namespace tavelo::ui {
+
+// UTF-8 text of the model as a QString.
+QString qs(std::string_view text);
+// Layouts without margins of their own (the card or page around them gives the padding).
+QVBoxLayout* column(int spacing);
+QHBoxLayout* row(int spacing);
 
 // A label carrying style names.
 QLabel* label(const QString& text, const QString& styles = {}, QWidget* parent = nullptr);
