@@ -11,9 +11,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,12 +24,14 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
+#include <QStyledItemDelegate>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
-#include <unordered_map>
 #include <utility>
 
 namespace tavelo {
@@ -53,14 +55,6 @@ QString css(std::string_view hex, int alpha = 0xFF) {
   return cssColor(c);
 }
 
-// The category text: in its colour for the six, plain otherwise.
-QLabel* categoryLabel(const std::string& category, const QString& styles, QWidget* parent) {
-  QLabel* l = ui::label(qs(capitalised(category)), styles, parent);
-  if (const std::string_view colour = categoryColour(category); !colour.empty())
-    l->setStyleSheet("QLabel { color: " + css(colour) + "; }");
-  return l;
-}
-
 // "5 Mar 2026 · 09:00"
 QString whenText(const Reminder& r) {
   QString text = qs(dates::displayDate(r.date));
@@ -77,62 +71,209 @@ void makePressable(QAbstractButton* b, const QString& name) {
   b->setToolTip(name);
 }
 
-// The kit's check box, drawn in the reminder's category colour (the theme's quiet line for a
-// category without one).
-class CategoryCheckBox : public ui::CheckBox {
-public:
-  CategoryCheckBox(const QString& name, std::string_view colour, QWidget* parent)
-      : ui::CheckBox(name, parent), colour_(qs(colour)) {}
+// What the row says to a screen reader: title, status, category and date.
+QString spokenRow(const Reminder& r, bool overdue) {
+  const QString status = r.isCompleted ? "Completed" : (overdue ? "Overdue" : "Pending");
+  return qs(r.title) + ", " + status + ", " + qs(capitalised(r.category)) + " · " + whenText(r);
+}
 
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const ThemeTokens& t = currentTokens();
-    const QColor colour = colour_.isEmpty() ? t.text3 : QColor(colour_);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(hasFocus() && !isChecked() ? t.primary : colour, hasFocus() ? 2 : 1.5));
-    p.setBrush(isChecked() ? colour : QColor(Qt::transparent));
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    if (isChecked()) {
-      p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-      QPainterPath tick;
-      tick.moveTo(5.5, 10.5);
-      tick.lineTo(8.5, 13.5);
-      tick.lineTo(14.5, 7);
-      p.setBrush(Qt::NoBrush);
-      p.drawPath(tick);
+// A badge as the kit's style draws it: the colour's tint behind its text, in a pill.
+struct PaintedBadge {
+  QString text;
+  QColor colour;
+};
+
+QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal) {
+  QFont f = base;
+  f.setPixelSize(pixels);
+  f.setWeight(weight);
+  return f;
+}
+
+// The text as it is when it fits the width, else cut short with "…".
+QString fitted(const QFontMetrics& metrics, const QString& text, int width) {
+  return metrics.horizontalAdvance(text) <= width ? text
+                                                  : metrics.elidedText(text, Qt::ElideRight, width);
+}
+
+int badgeWidth(const QFontMetrics& metrics, const QString& text) {
+  return metrics.horizontalAdvance(text) + 2 * 7 + 2;
+}
+
+// The token behind one of the kit's badge colour names.
+QColor toneColour(const ThemeTokens& k, const QString& tone) {
+  if (tone == "red")
+    return k.red;
+  if (tone == "purple")
+    return k.purple;
+  return k.primary; // the kit's cyan badge
+}
+
+void paintBadge(QPainter* p, const QRect& box, const PaintedBadge& badge) {
+  QColor back = badge.colour;
+  back.setAlphaF(0.15f);
+  p->setPen(Qt::NoPen);
+  p->setBrush(back);
+  p->drawRoundedRect(QRectF(box), 9, 9);
+  p->setPen(badge.colour);
+  p->drawText(box, Qt::AlignCenter, badge.text);
+}
+
+// The check box in the reminder's category colour (the theme's quiet line for a category
+// without one), filled with a tick when completed.
+void paintCategoryBox(QPainter* p, const QRect& rect, const QColor& colour, bool checked) {
+  const QRectF box = QRectF(rect).adjusted(1, 1, -1, -1);
+  p->setPen(QPen(colour, 1.5));
+  p->setBrush(checked ? colour : QColor(Qt::transparent));
+  p->drawRoundedRect(box, 6, 6);
+  if (!checked)
+    return;
+  p->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p->setBrush(Qt::NoBrush);
+  QPainterPath tick;
+  tick.moveTo(rect.left() + 5.5, rect.top() + 10.5);
+  tick.lineTo(rect.left() + 8.5, rect.top() + 13.5);
+  tick.lineTo(rect.left() + 14.5, rect.top() + 7);
+  p->drawPath(tick);
+}
+
+// Paints one reminder row from the theme's tokens: box, title with its badges over
+// "category · date · time", and "✕". A completed row is drawn at 60 % opacity.
+class ReminderDelegate : public QStyledItemDelegate {
+public:
+  explicit ReminderDelegate(ReminderList* list) : QStyledItemDelegate(list), list_(list) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    return {option.rect.width(), ReminderList::kRowHeight};
+  }
+
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    const int row = index.row();
+    const Reminder* r = list_->reminders()->at(row);
+    if (!r)
+      return;
+    const ThemeTokens& k = currentTokens();
+    const QRect area = option.rect;
+    const QPoint mouse = list_->viewport()->mapFromGlobal(QCursor::pos());
+    const bool hovered = (option.state & QStyle::State_MouseOver) && area.contains(mouse);
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (hovered)
+      p->fillRect(area, k.bgCard2);
+    if (row + 1 < list_->reminders()->rowCount()) {
+      p->setPen(k.border);
+      p->drawLine(area.left(), area.bottom(), area.right(), area.bottom());
     }
+    if (r->isCompleted)
+      p->setOpacity(0.6);
+
+    const QVariant tint = index.data(ReminderListModel::CategoryColourRole);
+    paintCategoryBox(p, list_->checkBoxRect(row), tint.isValid() ? tint.value<QColor>() : k.text3,
+                     r->isCompleted);
+
+    const QRect cross = list_->deleteButtonRect(row);
+    p->setFont(pixelFont(option.font, 13));
+    p->setPen(hovered && cross.contains(mouse) ? k.red : k.text3);
+    p->drawText(cross, Qt::AlignCenter, QStringLiteral("✕"));
+
+    const QRect text = list_->textRect(row);
+    if (list_->hasFocus() && list_->currentIndex() == index) {
+      p->setPen(QPen(k.primary, 1));
+      p->setBrush(Qt::NoBrush);
+      p->drawRoundedRect(QRectF(text).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    }
+    const QRect inner = text.adjusted(4, 2, -4, -2);
+
+    // Badges take their room first; the title is cut short to what is left.
+    std::vector<PaintedBadge> badges;
+    for (const ReminderListModel::Badge& b : list_->reminders()->badges(row))
+      badges.push_back({b.text, toneColour(k, b.tone)});
+    const QFont badgeFont = pixelFont(option.font, 11, QFont::DemiBold);
+    const QFontMetrics badgeMetrics(badgeFont);
+    int badgesWidth = 0;
+    for (const PaintedBadge& b : badges)
+      badgesWidth += 8 + badgeWidth(badgeMetrics, b.text);
+
+    QFont titleFont = pixelFont(option.font, 14, QFont::DemiBold);
+    titleFont.setStrikeOut(r->isCompleted);
+    const QFontMetrics titleMetrics(titleFont);
+    const QString title = qs(typeIcon(r->type)) + " " + qs(r->title);
+    const int titleWidth =
+        std::min(titleMetrics.horizontalAdvance(title), std::max(0, inner.width() - badgesWidth));
+    const QRect top(inner.left(), inner.top() + 2, titleWidth, 20);
+    p->setFont(titleFont);
+    p->setPen(r->isCompleted ? k.text3 : k.text1);
+    p->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, fitted(titleMetrics, title, titleWidth));
+    p->setFont(badgeFont);
+    int x = top.right() + 1;
+    for (const PaintedBadge& b : badges) {
+      const int w = badgeWidth(badgeMetrics, b.text);
+      paintBadge(p, QRect(x + 8, top.top() + 1, w, 18), b);
+      x += 8 + w;
+    }
+
+    const QFont lineFont = pixelFont(option.font, 12);
+    const QFontMetrics lineMetrics(lineFont);
+    const QString category = qs(capitalised(r->category));
+    const int categoryWidth =
+        std::min(lineMetrics.horizontalAdvance(category), std::max(0, inner.width()));
+    const QRect second(inner.left(), top.bottom() + 5, categoryWidth, 16);
+    p->setFont(lineFont);
+    p->setPen(tint.isValid() ? tint.value<QColor>() : k.text1);
+    p->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
+                fitted(lineMetrics, category, categoryWidth));
+    const int restWidth = std::max(0, inner.right() - second.right());
+    p->setPen(k.text3);
+    p->drawText(QRect(second.right() + 1, second.top(), restWidth, second.height()),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                fitted(lineMetrics, " · " + whenText(*r), restWidth));
+    p->restore();
+  }
+
+  bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&,
+                   const QModelIndex& index) override {
+    if (event->type() != QEvent::MouseButtonRelease)
+      return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const Reminder* r = list_->reminders()->at(index.row());
+    if (mouse->button() != Qt::LeftButton || !r)
+      return false;
+    const QPoint at = mouse->position().toPoint();
+    const std::string id = r->id; // the signals below replace the rows
+    if (list_->checkBoxRect(index.row()).contains(at))
+      emit list_->toggleRequested(id);
+    else if (list_->deleteButtonRect(index.row()).contains(at))
+      emit list_->deleteRequested(id);
+    else if (list_->textRect(index.row()).contains(at))
+      emit list_->openRequested(id);
+    else
+      return false;
+    return true;
+  }
+
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    const Reminder* r = list_->reminders()->at(index.row());
+    if (event->type() == QEvent::ToolTip && r) {
+      const QString title = qs(r->title);
+      QString tip;
+      if (list_->checkBoxRect(index.row()).contains(event->pos()))
+        tip = "Complete " + title;
+      else if (list_->deleteButtonRect(index.row()).contains(event->pos()))
+        tip = "Delete " + title;
+      else if (list_->textRect(index.row()).contains(event->pos()))
+        tip = "Open " + title;
+      if (!tip.isEmpty()) {
+        QToolTip::showText(event->globalPos(), tip, view);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
   }
 
 private:
-  QString colour_;
-};
-
-// The row's text as one control: a click, Space or Enter opens the reminder; the labels inside
-// let clicks through. A thin line in the theme's primary colour shows keyboard focus.
-class TextArea : public QAbstractButton {
-public:
-  TextArea(QLayout* content, const QString& name, QWidget* parent) : QAbstractButton(parent) {
-    makePressable(this, name);
-    content->setContentsMargins(4, 2, 4, 2);
-    setLayout(content);
-    for (QWidget* w : findChildren<QWidget*>())
-      w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  }
-  QSize sizeHint() const override { return layout()->sizeHint(); }
-  QSize minimumSizeHint() const override { return layout()->minimumSize(); }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!hasFocus())
-      return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(currentTokens().primary, 1));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-  }
+  ReminderList* list_;
 };
 
 // A chip of the month grid: its title shortened with "…" to the width it is given.
@@ -230,6 +371,154 @@ QComboBox* choices(const std::vector<std::string_view>& keys, const std::string&
 }
 
 } // namespace
+
+// --- Reminder list --------------------------------------------------------------------------
+
+void ReminderListModel::setRows(Collection<Reminder> source,
+                                const std::vector<const Reminder*>& rows, dates::Millis now) {
+  beginResetModel();
+  source_ = std::move(source);
+  rows_.clear();
+  rows_.reserve(rows.size());
+  for (const Reminder* r : rows)
+    rows_.push_back(Row{r, isOverdue(*r, now)});
+  endResetModel();
+}
+
+const Reminder* ReminderListModel::at(int row) const {
+  return row >= 0 && static_cast<std::size_t>(row) < rows_.size()
+             ? rows_[static_cast<std::size_t>(row)].reminder
+             : nullptr;
+}
+
+bool ReminderListModel::overdue(int row) const {
+  return at(row) && rows_[static_cast<std::size_t>(row)].overdue;
+}
+
+int ReminderListModel::rowOf(const std::string& id) const {
+  auto it =
+      std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.reminder->id == id; });
+  return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
+}
+
+std::vector<ReminderListModel::Badge> ReminderListModel::badges(int row) const {
+  std::vector<Badge> out;
+  const Reminder* r = at(row);
+  if (!r)
+    return out;
+  if (overdue(row))
+    out.push_back({"Overdue", "red"});
+  if (r->recurrence != "none")
+    out.push_back({QStringLiteral("↺"), "purple"});
+  if (!r->images.empty())
+    out.push_back({QStringLiteral("📷 %1").arg(r->images.size()), "cyan"});
+  return out;
+}
+
+int ReminderListModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+QVariant ReminderListModel::data(const QModelIndex& index, int role) const {
+  const Reminder* r = at(index.row());
+  if (!r)
+    return {};
+  switch (role) {
+  case Qt::DisplayRole:
+  case Qt::AccessibleTextRole:
+    return spokenRow(*r, overdue(index.row()));
+  case CategoryColourRole:
+    if (const std::string_view colour = categoryColour(r->category); !colour.empty())
+      return QColor(qs(colour));
+    return {};
+  default:
+    return {};
+  }
+}
+
+ReminderList::ReminderList(QWidget* parent)
+    : QListView(parent), model_(new ReminderListModel(this)) {
+  setModel(model_);
+  setItemDelegate(new ReminderDelegate(this));
+  setUniformItemSizes(true);
+  setMouseTracking(true);
+  setSelectionMode(QAbstractItemView::NoSelection); // the current row is what keys act on
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setAccessibleName("Reminders");
+  setAccessibleDescription("Space completes the current reminder, Enter opens it, Delete removes "
+                           "it");
+  viewport()->setAttribute(Qt::WA_Hover);
+  viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void ReminderList::setRows(Collection<Reminder> source, const std::vector<const Reminder*>& rows,
+                           dates::Millis now) {
+  const int previousRow = currentIndex().row();
+  const Reminder* previous = model_->at(previousRow);
+  const std::string id = previous ? previous->id : std::string();
+  model_->setRows(std::move(source), rows, now);
+  int row = id.empty() ? -1 : model_->rowOf(id);
+  if (row < 0 && previousRow >= 0) // removed: the row that took its place
+    row = std::min(previousRow, model_->rowCount() - 1);
+  if (row >= 0)
+    selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+QRect ReminderList::checkBoxRect(int row) const {
+  const QRect r = visualRect(model_->index(row, 0));
+  return QRect(r.left() + 16, r.top() + (r.height() - 20) / 2, 20, 20);
+}
+
+QRect ReminderList::deleteButtonRect(int row) const {
+  const QRect r = visualRect(model_->index(row, 0));
+  return QRect(r.right() - 16 - 32, r.top() + (r.height() - 32) / 2, 32, 32);
+}
+
+QRect ReminderList::textRect(int row) const {
+  const QRect r = visualRect(model_->index(row, 0));
+  const int left = checkBoxRect(row).right() + 1 + 12;
+  const int right = deleteButtonRect(row).left() - 12;
+  return QRect(left, r.top() + 10, std::max(0, right - left), r.height() - 20);
+}
+
+void ReminderList::keyPressEvent(QKeyEvent* event) {
+  if (const Reminder* r = model_->at(currentIndex().row())) {
+    const std::string id = r->id;
+    switch (event->key()) {
+    case Qt::Key_Space:
+      emit toggleRequested(id);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      emit openRequested(id);
+      return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+      emit deleteRequested(id);
+      return;
+    default:
+      break;
+    }
+  }
+  QListView::keyPressEvent(event);
+}
+
+void ReminderList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QListView::currentChanged(current, previous);
+  if (!current.isValid() || !hasFocus())
+    return;
+  // The list is as tall as its rows; the page's scroll area brings the current one into view.
+  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
+      const QRect r = visualRect(current);
+      const QPoint centre = viewport()->mapTo(area->widget(), r.center());
+      area->ensureVisible(centre.x(), centre.y(), 0, r.height());
+      return;
+    }
+}
 
 // --- Photo import ---------------------------------------------------------------------------
 
@@ -743,19 +1032,17 @@ void RemindersPage::rebuild() {
     content_->show(); // now, not at the next turn of the event loop: focus may move into it
   };
   if (view_ == "calendar" || shown.empty()) {
-    rows_.clear();
     listCard_ = nullptr;
+    list_ = nullptr;
     replaceContent(view_ == "calendar" ? buildMonth(shown, days.today) : emptyList());
   } else {
-    if (!listCard_ || content_ != listCard_) {
-      rows_.clear();
-      listCard_ = ui::frame("card");
-      listCard_->setLayout(column(0));
-      replaceContent(listCard_);
-    }
-    updateList(state, shown, now);
+    if (!listCard_ || content_ != listCard_)
+      replaceContent(buildList());
+    list_->setRows(state.reminders, shown, now);
+    // The page scrolls, not the list: it is as tall as its rows.
+    list_->setFixedHeight(static_cast<int>(shown.size()) * ReminderList::kRowHeight);
   }
-  // Keyboard focus stays on the control of the same name (a check box, a month button).
+  // Keyboard focus stays on the control of the same name (the list, a month button).
   if (!focusName.isEmpty()) {
     const auto all = content_->findChildren<QWidget*>();
     auto it = std::find_if(all.begin(), all.end(), [&](QWidget* w) {
@@ -784,93 +1071,19 @@ QWidget* RemindersPage::emptyList() {
   return card;
 }
 
-void RemindersPage::updateList(const AppState& state, const std::vector<const Reminder*>& shown,
-                               dates::Millis now) {
-  // Rows of records that did not change (same node, same overdue state) are kept as they are:
-  // building row widgets is what a long list pays for, so a change rebuilds only its own row.
-  std::unordered_map<const Reminder*, Collection<Reminder>::NodePtr> nodeOf;
-  for (const Collection<Reminder>::NodePtr& n : state.reminders.nodes())
-    nodeOf.emplace(&n->value, n);
-  std::unordered_map<const void*, std::size_t> previous;
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    previous.emplace(rows_[i].node.get(), i);
-
-  std::vector<ShownRow> next;
-  next.reserve(shown.size());
-  for (std::size_t i = 0; i < shown.size(); ++i) {
-    const Collection<Reminder>::NodePtr& node = nodeOf.at(shown[i]);
-    const bool overdue = isOverdue(*shown[i], now);
-    ui::ListRow* row = nullptr;
-    if (auto it = previous.find(node.get()); it != previous.end()) {
-      ShownRow& old = rows_[it->second];
-      if (old.overdue == overdue)
-        row = std::exchange(old.row, nullptr);
-    }
-    if (!row)
-      row = reminderRow(*shown[i], now);
-    row->setLast(i + 1 == shown.size());
-    next.push_back(ShownRow{node, overdue, row});
-  }
-  for (ShownRow& old : rows_)
-    if (old.row) {
-      old.row->hide();
-      old.row->deleteLater(); // one of its buttons may be what led here
-    }
-  QLayout* column = listCard_->layout();
-  while (QLayoutItem* item = column->takeAt(0))
-    delete item; // the item only, not its widget
-  for (const ShownRow& shownRow : next) {
-    column->addWidget(shownRow.row);
-    shownRow.row->show();
-  }
-  rows_ = std::move(next);
-}
-
-ui::ListRow* RemindersPage::reminderRow(const Reminder& r, dates::Millis now) {
-  auto* line = new ui::ListRow();
-  line->setAccessibleName(qs(r.title));
-  QHBoxLayout* l = line->row();
-  l->setContentsMargins(0, 0, 0, 0); // the row's style gives the padding
-
-  auto* check = new CategoryCheckBox("Complete " + qs(r.title), categoryColour(r.category), line);
-  check->setChecked(r.isCompleted);
-  connect(check, &QAbstractButton::clicked, this,
-          [this, id = r.id] { toggleReminder(store_, id); });
-  l->addWidget(check, 0, Qt::AlignVCenter);
-
-  auto* text = column(4);
-  auto* top = row(8);
-  QLabel* title =
-      ui::label(qs(typeIcon(r.type)) + " " + qs(r.title),
-                r.isCompleted ? "font-semibold line-through text-3" : "font-semibold", nullptr);
-  top->addWidget(title);
-  if (isOverdue(r, now))
-    top->addWidget(ui::badge("Overdue", "red"));
-  if (r.recurrence != "none")
-    top->addWidget(ui::badge("↺", "purple"));
-  if (!r.images.empty())
-    top->addWidget(ui::badge(QStringLiteral("📷 %1").arg(r.images.size()), "cyan"));
-  top->addStretch(1);
-  text->addLayout(top);
-  auto* second = row(0);
-  second->addWidget(categoryLabel(r.category, "text-sm", nullptr));
-  second->addWidget(ui::label(" · " + whenText(r), "text-sm text-3"));
-  second->addStretch(1);
-  text->addLayout(second);
-  auto* open = new TextArea(text, "Open " + qs(r.title), line);
-  connect(open, &QAbstractButton::clicked, this, [this, id = r.id] { openDetail(id); });
-  l->addWidget(open, 1);
-
-  QPushButton* remove = ui::button("✕", "btn btn-ghost btn-icon", line, "Delete " + qs(r.title));
-  connect(remove, &QPushButton::clicked, this, [this, id = r.id] { deleteReminder(store_, id); });
-  l->addWidget(remove, 0, Qt::AlignVCenter);
-
-  if (r.isCompleted) {
-    auto* dim = new QGraphicsOpacityEffect(line);
-    dim->setOpacity(0.6);
-    line->setGraphicsEffect(dim);
-  }
-  return line;
+QWidget* RemindersPage::buildList() {
+  listCard_ = ui::frame("card");
+  auto* box = column(0);
+  listCard_->setLayout(box);
+  list_ = new ReminderList(listCard_);
+  connect(list_, &ReminderList::toggleRequested, this,
+          [this](const std::string& id) { toggleReminder(store_, id); });
+  connect(list_, &ReminderList::openRequested, this,
+          [this](const std::string& id) { openDetail(id); });
+  connect(list_, &ReminderList::deleteRequested, this,
+          [this](const std::string& id) { deleteReminder(store_, id); });
+  box->addWidget(list_);
+  return listCard_;
 }
 
 QWidget* RemindersPage::buildMonth(const std::vector<const Reminder*>& shown,

@@ -5,8 +5,10 @@
 #include "shell/ui/dialog.h"
 #include "store/app_store.h"
 
+#include <QAbstractListModel>
 #include <QFrame>
 #include <QImage>
+#include <QListView>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -14,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +35,6 @@ class Platform;
 
 namespace ui {
 class CheckBox;
-class ListRow;
 class PageHeader;
 class Segmented;
 } // namespace ui
@@ -147,6 +149,71 @@ private:
   QImage image_;
 };
 
+// The rows of the reminder list: pointers into a reminders collection that the model keeps alive,
+// each with whether it was overdue when the rows were taken.
+class ReminderListModel : public QAbstractListModel {
+  Q_OBJECT
+public:
+  using QAbstractListModel::QAbstractListModel;
+  // The category's colour, none for a category outside the six.
+  static constexpr int CategoryColourRole = Qt::UserRole + 1;
+
+  // One reset for a whole new list.
+  void setRows(Collection<Reminder> source, const std::vector<const Reminder*>& rows,
+               dates::Millis now);
+  const Reminder* at(int row) const;
+  bool overdue(int row) const;
+  // The row showing the reminder with that id, or -1.
+  int rowOf(const std::string& id) const;
+  // The badges after a row's title, in order; the tone is the kit's badge colour name.
+  struct Badge {
+    QString text;
+    QString tone;
+    bool operator==(const Badge&) const = default;
+  };
+  std::vector<Badge> badges(int row) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+  struct Row {
+    const Reminder* reminder;
+    bool overdue;
+  };
+  Collection<Reminder> source_;
+  std::vector<Row> rows_;
+};
+
+// The list of reminders, one painted row each: its box, its text and its "✕" answer clicks;
+// Space, Enter and Delete do the same for the current row.
+class ReminderList : public QListView {
+  Q_OBJECT
+public:
+  explicit ReminderList(QWidget* parent = nullptr);
+  ReminderListModel* reminders() const { return model_; }
+  // Takes new rows; the current row stays on the same reminder where it is still shown.
+  void setRows(Collection<Reminder> source, const std::vector<const Reminder*>& rows,
+               dates::Millis now);
+  // Where a row's parts are, in the viewport's coordinates.
+  QRect checkBoxRect(int row) const;
+  QRect textRect(int row) const;
+  QRect deleteButtonRect(int row) const;
+  static constexpr int kRowHeight = 66;
+
+signals:
+  void toggleRequested(const std::string& id);
+  void openRequested(const std::string& id);
+  void deleteRequested(const std::string& id);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+  ReminderListModel* model_;
+};
+
 // Page "reminders": dated to-dos as a list or a month grid, with their pictures.
 class RemindersPage : public QFrame {
   Q_OBJECT
@@ -160,6 +227,8 @@ public:
   dates::CivilDate month() const { return month_; }
   ReminderFormDialog* formDialog() const { return form_; }
   ReminderDetailDialog* detailDialog() const { return detail_; }
+  // The list, while the list view shows reminders.
+  ReminderList* list() const { return list_; }
 
   // Opens the form for a new reminder (empty id) or for the reminder with that id.
   void openForm(const std::string& editId = {});
@@ -171,9 +240,7 @@ private:
   void rebuild();
   void tintCategoryTabs();
   QWidget* emptyList();
-  void updateList(const AppState& state, const std::vector<const Reminder*>& shown,
-                  dates::Millis now);
-  ui::ListRow* reminderRow(const Reminder& reminder, dates::Millis now);
+  QWidget* buildList();
   QWidget* buildMonth(const std::vector<const Reminder*>& shown, const std::string& todayKey);
   QWidget* dayCell(const MonthCell& cell, const DayChips* chips, bool today);
 
@@ -195,14 +262,8 @@ private:
   ui::Segmented* typeTabs_;
   QVBoxLayout* contentBox_;
   QWidget* content_ = nullptr;
-  // The list's rows, in order, each with the record it shows (held for identity only).
-  struct ShownRow {
-    Collection<Reminder>::NodePtr node;
-    bool overdue = false;
-    ui::ListRow* row = nullptr;
-  };
   QFrame* listCard_ = nullptr;
-  std::vector<ShownRow> rows_;
+  ReminderList* list_ = nullptr;
 };
 
 } // namespace tavelo

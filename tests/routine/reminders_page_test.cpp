@@ -81,6 +81,13 @@ protected:
       toggleReminder(*f.store, id);
     return id;
   }
+  // Alpha, Beta and Gamma on the three days after today; Beta's id.
+  std::string addThreeInARow() {
+    add("Alpha", "2026-03-11");
+    const std::string beta = add("Beta", "2026-03-12");
+    add("Gamma", "2026-03-13");
+    return beta;
+  }
   const Reminder& get(const std::string& id) const {
     const Reminder* r = f.state().reminders.findById(id);
     EXPECT_NE(r, nullptr);
@@ -131,6 +138,49 @@ protected:
         out.push_back(b);
     return out;
   }
+  // The list, driven as a user does: clicks at a row's parts, keys on the list.
+  static ReminderList* list(RemindersPage& page) {
+    ReminderList* l = page.list();
+    EXPECT_NE(l, nullptr);
+    EXPECT_TRUE(l && l->isVisible());
+    return l;
+  }
+  static int rowOf(RemindersPage& page, const std::string& title) {
+    ReminderListModel* rows = list(page)->reminders();
+    for (int i = 0; i < rows->rowCount(); ++i)
+      if (rows->at(i)->title == title)
+        return i;
+    ADD_FAILURE() << "no row " << title;
+    return -1;
+  }
+  static std::vector<std::string> titles(RemindersPage& page) {
+    std::vector<std::string> out;
+    if (!page.list())
+      return out;
+    ReminderListModel* rows = page.list()->reminders();
+    for (int i = 0; i < rows->rowCount(); ++i)
+      out.push_back(rows->at(i)->title);
+    return out;
+  }
+  static QString spoken(RemindersPage& page, const std::string& title) {
+    ReminderListModel* rows = list(page)->reminders();
+    return rows->index(rowOf(page, title)).data(Qt::AccessibleTextRole).toString();
+  }
+  static std::vector<QString> badgesOf(RemindersPage& page, const std::string& title) {
+    std::vector<QString> out;
+    for (const ReminderListModel::Badge& b : list(page)->reminders()->badges(rowOf(page, title)))
+      out.push_back(b.text);
+    return out;
+  }
+  static void click(ReminderList* l, const QRect& part) {
+    ASSERT_TRUE(l->viewport()->rect().contains(part));
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, part.center());
+  }
+  std::string currentTitle(RemindersPage& page) {
+    const Reminder* r = list(page)->reminders()->at(list(page)->currentIndex().row());
+    return r ? r->title : std::string();
+  }
+
   void waitUntilIdle(ReminderDetailDialog* detail) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return !detail->busy(); }, 5000));
     QTest::qWait(10);
@@ -184,11 +234,13 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   EXPECT_EQ(get(id).time, "17:45");
   EXPECT_EQ(subLine(page), "1 pending · ");
   EXPECT_EQ(shell->sidebar()->badgeText("reminders"), "1");
-  EXPECT_TRUE(shows(&page, "✅ Renew passport"));
-  EXPECT_TRUE(shows(&page, " · 10 Mar 2026 · 17:45"));
+  EXPECT_EQ(titles(page), std::vector<std::string>{"Renew passport"});
+  EXPECT_EQ(spoken(page, "Renew passport"),
+            "Renew passport, Pending, Personal · 10 Mar 2026 · 17:45");
+  EXPECT_TRUE(badgesOf(page, "Renew passport").empty());
 
   // The picture: picked, prepared off the window's thread, stored, shown as a thumbnail.
-  QTest::mouseClick(named<QAbstractButton>(&page, "Open Renew passport"), Qt::LeftButton);
+  click(list(page), list(page)->textRect(0));
   ReminderDetailDialog* detail = page.detailDialog();
   ASSERT_NE(detail, nullptr);
   ASSERT_TRUE(detail->isOpen());
@@ -217,21 +269,23 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
 
   QTest::keyClick(detail, Qt::Key_Escape);
   EXPECT_FALSE(detail->isOpen());
-  EXPECT_TRUE(shows(&page, "📷 1"));
+  EXPECT_EQ(badgesOf(page, "Renew passport"), std::vector<QString>{"📷 1"});
 
-  // By keyboard: Space on the reminder's box.
-  ui::CheckBox* box = named<ui::CheckBox>(&page, "Complete Renew passport");
-  ASSERT_NE(box, nullptr);
+  // By keyboard: Space on the current row.
+  ReminderList* reminders = list(page);
+  EXPECT_EQ(reminders->accessibleName(), "Reminders");
   QApplication::setActiveWindow(shell.get());
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Space);
+  reminders->setFocus();
+  QTest::keyClick(reminders, Qt::Key_Down);
+  QTest::keyClick(reminders, Qt::Key_Space);
   EXPECT_TRUE(get(id).isCompleted);
   EXPECT_EQ(subLine(page), "0 pending · ");
   EXPECT_EQ(shell->sidebar()->badgeText("reminders"), "");
-  auto* check = named<ui::CheckBox>(&page, "Complete Renew passport");
-  ASSERT_NE(check, nullptr);
-  EXPECT_TRUE(check->isChecked());
-  EXPECT_EQ(QApplication::focusWidget(), check) << "focus stays on the rebuilt row's box";
+  EXPECT_EQ(spoken(page, "Renew passport"),
+            "Renew passport, Completed, Personal · 10 Mar 2026 · 17:45");
+  EXPECT_EQ(page.list(), reminders) << "the list takes new rows, it is not rebuilt";
+  EXPECT_EQ(QApplication::focusWidget(), reminders);
+  EXPECT_EQ(currentTitle(page), "Renew passport");
 }
 
 TEST_F(RemindersPageTest, AFileThatFailsIsReportedAndTheOthersAreStillAddedInOrder) {
@@ -292,54 +346,115 @@ TEST_F(RemindersPageTest, RowsCarryTheirBadgesAndDeleteAtOnce) {
   RemindersPage& page = open();
 
   EXPECT_EQ(subLine(page), "4 pending · 🎂 1 birthday this month");
-  EXPECT_EQ(count(&page, "Overdue"), 2) << "yesterday's call and the 1990 birthday";
-  EXPECT_EQ(count(&page, "↺"), 1);
-  QLabel* plain = nullptr;
-  for (QLabel* l : page.findChildren<QLabel*>())
-    if (l->text() == "Personal")
-      plain = l;
-  ASSERT_NE(plain, nullptr);
-  EXPECT_TRUE(plain->styleSheet().isEmpty()) << "a category outside the six has no colour";
+  auto overdueRows = [&] {
+    int n = 0;
+    for (const std::string& title : titles(page))
+      for (const QString& badge : badgesOf(page, title))
+        n += badge == "Overdue";
+    return n;
+  };
+  EXPECT_EQ(overdueRows(), 2) << "yesterday's call and the 1990 birthday";
+  EXPECT_EQ(badgesOf(page, "Team sync"), std::vector<QString>{"↺"});
+  const QModelIndex plain = list(page)->reminders()->index(rowOf(page, "From quick add"));
+  EXPECT_FALSE(plain.data(ReminderListModel::CategoryColourRole).isValid())
+      << "a category outside the six has no colour";
+  const QModelIndex work = list(page)->reminders()->index(rowOf(page, "Team sync"));
+  EXPECT_EQ(work.data(ReminderListModel::CategoryColourRole).value<QColor>(),
+            QColor(ui::qs(categoryColour("work"))));
 
   press(&page, "Family");
   EXPECT_EQ(page.filters().category, "family");
-  EXPECT_FALSE(shows(&page, "📅 From quick add"));
-  EXPECT_TRUE(shows(&page, "🎂 Asha"));
+  EXPECT_EQ(titles(page), std::vector<std::string>{"Asha"});
   press(&page, "All Categories");
-  EXPECT_TRUE(shows(&page, "📅 From quick add"));
+  EXPECT_EQ(titles(page).size(), 4u);
 
-  press(&page, "Delete Yesterday's call");
+  click(list(page), list(page)->deleteButtonRect(rowOf(page, "Yesterday's call")));
   EXPECT_EQ(f.state().reminders.findById(overdue), nullptr);
   EXPECT_TRUE(platform.questions.empty()) << "no confirmation";
-  EXPECT_EQ(count(&page, "Overdue"), 1);
+  EXPECT_EQ(overdueRows(), 1);
+  EXPECT_EQ(page.detailDialog(), nullptr) << "the cross does not open the reminder";
 }
 
-TEST_F(RemindersPageTest, AChangeRebuildsOnlyItsOwnRowAndKeepsTheOrder) {
-  add("Alpha", "2026-03-11");
+TEST_F(RemindersPageTest, ClicksOnARowReachItsParts) {
+  const std::string alpha = add("Alpha", "2026-03-11");
   const std::string beta = add("Beta", "2026-03-12");
-  add("Gamma", "2026-03-13");
   RemindersPage& page = open();
-  auto rowOf = [&](const QString& title) { return named<ui::ListRow>(&page, title); };
-  auto order = [&] {
-    std::vector<QString> titles;
-    QLayout* list = rowOf("Alpha")->parentWidget()->layout();
-    for (int i = 0; i < list->count(); ++i)
-      titles.push_back(list->itemAt(i)->widget()->accessibleName());
-    return titles;
-  };
-  ui::ListRow* alpha = rowOf("Alpha");
-  ui::ListRow* betaRow = rowOf("Beta");
-  ui::ListRow* gamma = rowOf("Gamma");
-  ASSERT_TRUE(alpha && betaRow && gamma);
-  EXPECT_EQ(order(), (std::vector<QString>{"Alpha", "Beta", "Gamma"}));
+  ReminderList* reminders = list(page);
+
+  click(reminders, reminders->checkBoxRect(0));
+  EXPECT_TRUE(get(alpha).isCompleted);
+  EXPECT_EQ(titles(page), (std::vector<std::string>{"Beta", "Alpha"})) << "completed last";
+  EXPECT_EQ(page.detailDialog(), nullptr);
+  click(reminders, reminders->checkBoxRect(1));
+  EXPECT_FALSE(get(alpha).isCompleted) << "the box reopens it";
+
+  // Between the parts, nothing happens.
+  const QRect box = reminders->checkBoxRect(0);
+  QTest::mouseClick(reminders->viewport(), Qt::LeftButton, {},
+                    QPoint(box.left() - 8, box.center().y()));
+  EXPECT_FALSE(get(alpha).isCompleted);
+  EXPECT_EQ(page.detailDialog(), nullptr);
+  EXPECT_EQ(f.state().reminders.size(), 2u);
+
+  click(reminders, reminders->textRect(1));
+  ASSERT_NE(page.detailDialog(), nullptr);
+  EXPECT_EQ(page.detailDialog()->reminderId(), beta);
+  page.detailDialog()->close();
+}
+
+TEST_F(RemindersPageTest, KeysActOnTheCurrentRow) {
+  const std::string beta = addThreeInARow();
+  RemindersPage& page = open();
+  ReminderList* reminders = list(page);
+  QApplication::setActiveWindow(shell.get());
+  reminders->setFocus();
+  EXPECT_TRUE(reminders->focusPolicy() & Qt::TabFocus) << "reached by Tab";
+
+  QTest::keyClick(reminders, Qt::Key_Home);
+  EXPECT_EQ(currentTitle(page), "Alpha");
+  QTest::keyClick(reminders, Qt::Key_Down);
+  QTest::keyClick(reminders, Qt::Key_Down);
+  EXPECT_EQ(currentTitle(page), "Gamma");
+  QTest::keyClick(reminders, Qt::Key_Up);
+  EXPECT_EQ(currentTitle(page), "Beta");
+
+  QTest::keyClick(reminders, Qt::Key_Return);
+  ASSERT_NE(page.detailDialog(), nullptr);
+  EXPECT_EQ(page.detailDialog()->reminderId(), beta);
+  page.detailDialog()->close();
+  reminders->setFocus();
+
+  QTest::keyClick(reminders, Qt::Key_Delete);
+  EXPECT_EQ(f.state().reminders.findById(beta), nullptr);
+  EXPECT_TRUE(platform.questions.empty()) << "no confirmation";
+  EXPECT_EQ(titles(page), (std::vector<std::string>{"Alpha", "Gamma"}));
+  EXPECT_EQ(currentTitle(page), "Gamma") << "the row that took its place";
+
+  QTest::keyClick(reminders, Qt::Key_Delete);
+  QTest::keyClick(reminders, Qt::Key_Delete);
+  EXPECT_TRUE(f.state().reminders.empty());
+  EXPECT_EQ(page.list(), nullptr);
+  EXPECT_TRUE(shows(&page, "No reminders"));
+}
+
+TEST_F(RemindersPageTest, TheRowsFollowTheRemindersAndNothingElse) {
+  const std::string beta = addThreeInARow();
+  RemindersPage& page = open();
+  ReminderList* reminders = list(page);
+  QSignalSpy resets(reminders->reminders(), &QAbstractItemModel::modelReset);
+  EXPECT_EQ(titles(page), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+  EXPECT_EQ(reminders->height(), 3 * ReminderList::kRowHeight) << "the page scrolls, not the list";
+
+  int changes = 0;
+  Observation counting(f.store->observe([&](const AppState&, const AppState&) { ++changes; }));
+  setEyeRestIntervalMin(*f.store, 33);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(resets.count(), 0) << "another part of the store changed";
 
   toggleReminder(*f.store, beta);
-  EXPECT_EQ(rowOf("Alpha"), alpha);
-  EXPECT_EQ(rowOf("Gamma"), gamma);
-  EXPECT_NE(rowOf("Beta"), betaRow) << "its record changed";
-  EXPECT_EQ(order(), (std::vector<QString>{"Alpha", "Gamma", "Beta"})) << "completed last";
-  EXPECT_TRUE(rowOf("Beta")->property("last").toBool());
-  EXPECT_FALSE(rowOf("Gamma")->property("last").toBool());
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(page.list(), reminders);
+  EXPECT_EQ(titles(page), (std::vector<std::string>{"Alpha", "Gamma", "Beta"})) << "completed last";
 }
 
 TEST_F(RemindersPageTest, TheMonthViewShowsThreeChipsADayAndFollowsTheFilters) {
