@@ -82,7 +82,7 @@ TEST_F(RemindersTest, UpdateReplacesOnlyTheNamedFieldsOfThatRecord) {
   ReminderPatch patch;
   patch.title = "Call the bank";
   updateReminder(*f.store, id, patch);
-  const Reminder& r = get(id);
+  const Reminder r = get(id);
   EXPECT_EQ(r.title, "Call the bank");
   EXPECT_EQ(r.category, "finance");
   EXPECT_EQ(r.time, "10:00") << "an unnamed field is kept";
@@ -148,7 +148,7 @@ TEST_F(RemindersTest, TheFormSavesTrimmedTextsAndTheTimeOnlyWhenTicked) {
   form.notes = " by noon  ";
   form.time = "18:30"; // typed, but the box is off
   saveReminderForm(*f.store, "", form);
-  const Reminder& r = f.state().reminders[0];
+  const Reminder r = f.state().reminders[0]; // a copy: the saves below replace it
   EXPECT_EQ(r.title, "Pay rent");
   EXPECT_EQ(r.description, "by noon");
   EXPECT_FALSE(r.time.has_value());
