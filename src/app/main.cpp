@@ -1,3 +1,4 @@
+#include "app/application_views.h"
 #include "host/host.h"
 #include "shell/app_shell.h"
 #include "shell/page_registry.h"

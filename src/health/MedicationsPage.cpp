@@ -7,17 +7,12 @@
 #include "shell/ui/widgets.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QValidator>
 #include <algorithm>
 #include <utility>
 
@@ -48,47 +43,6 @@ QString formLabel(std::string_view form) {
   return text;
 }
 
-// "HH:MM" from what a time field holds ("8:05", "08:05", "0805"); empty when it is no time.
-QString timeOfField(const QString& text) {
-  static const QRegularExpression pattern(QStringLiteral("^(\\d{1,2}):?(\\d{2})$"));
-  const QRegularExpressionMatch m = pattern.match(text.trimmed());
-  if (!m.hasMatch())
-    return {};
-  const int hours = m.captured(1).toInt();
-  const int minutes = m.captured(2).toInt();
-  if (hours > 23 || minutes > 59)
-    return {};
-  return QStringLiteral("%1:%2").arg(hours, 2, 10, QChar('0')).arg(minutes, 2, 10, QChar('0'));
-}
-
-// Lets through what can still become a time; an empty field is allowed (it is dropped on save).
-class TimeValidator : public QValidator {
-public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    static const QRegularExpression partial(QStringLiteral("^\\d{0,2}(:\\d{0,2})?$|^\\d{0,4}$"));
-    if (!partial.match(input).hasMatch())
-      return Invalid;
-    return timeOfField(input).isEmpty() ? Intermediate : Acceptable;
-  }
-  void fixup(QString& input) const override {
-    if (const QString time = timeOfField(input); !time.isEmpty())
-      input = time;
-  }
-};
-
-QLineEdit* timeField(const QString& time, QWidget* parent) {
-  auto* field = new QLineEdit(time, parent);
-  field->setPlaceholderText("HH:MM");
-  field->setValidator(new TimeValidator(field));
-  field->setMaxLength(5);
-  QObject::connect(field, &QLineEdit::editingFinished, field, [field] {
-    if (const QString t = timeOfField(field->text()); !t.isEmpty() && t != field->text())
-      field->setText(t);
-  });
-  return field;
-}
-
 // A card of one dose: a row that starts with a dot in the medication's colour.
 std::pair<QFrame*, QHBoxLayout*> doseRowCard(const std::string& colour) {
   QFrame* card = ui::frame("card card-sm");
@@ -117,35 +71,25 @@ std::vector<QWidget*> focusableIn(QWidget* root) {
 
 // --- Dialog ---------------------------------------------------------------------------------
 
-MedicationDialog::MedicationDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
-                                   const MedicationForm& values)
-    : ui::Dialog(anywhere, editId.empty() ? "Add Medication" : "Edit Medication"), store_(store),
-      editId_(editId), personId_(values.personId) {
-  const AppState& state = store_.state();
-  person_ = new QComboBox();
+MedicationDialog::MedicationDialog(QWidget* anywhere, const AppState& state,
+                                   const std::string& editId, const MedicationForm& values)
+    : FormDialogOf(anywhere, editId.empty() ? "Add Medication" : "Edit Medication",
+                   editId.empty() ? "Add Medication" : "Update", values) {
+  std::vector<ui::Choice> people;
   for (const Person& p : state.people)
-    person_->addItem(qs(p.avatar) + " " + personDisplayName(p) + " (" + qs(p.relationship) + ")",
-                     qs(p.id));
-  person_->setCurrentIndex(person_->findData(qs(personId_)));
-  connect(person_, &QComboBox::currentIndexChanged, this, [this](int index) {
-    if (index >= 0)
-      personId_ = person_->itemData(index).toString().toStdString();
-  });
-  body()->addWidget(new ui::FormRow("For", person_));
+    people.push_back(
+        {qs(p.id), qs(p.avatar) + " " + personDisplayName(p) + " (" + qs(p.relationship) + ")"});
+  addField("For", combo(&MedicationForm::personId, people));
 
-  name_ = new QLineEdit(qs(values.name));
-  name_->setPlaceholderText("e.g. Metformin");
-  dosage_ = new QLineEdit(qs(values.dosage));
-  dosage_->setPlaceholderText("e.g. 500mg");
-  body()->addWidget(new ui::FormRow("Name *", name_, "Dosage", dosage_));
+  addFields("Name *", text(&MedicationForm::name, "e.g. Metformin"), "Dosage",
+            text(&MedicationForm::dosage, "e.g. 500mg"));
 
-  form_ = new QComboBox();
+  std::vector<ui::Choice> forms;
   for (std::string_view f : kMedicationForms)
-    form_->addItem(formLabel(f), qs(f));
-  if (form_->findData(qs(values.form)) < 0) // a form of another version stays as it is
-    form_->addItem(formLabel(values.form), qs(values.form));
-  form_->setCurrentIndex(form_->findData(qs(values.form)));
-  body()->addWidget(new ui::FormRow("Form", form_));
+    forms.push_back({qs(f), formLabel(f)});
+  if (std::none_of(forms.begin(), forms.end(), [&](auto& c) { return c.key == qs(values.form); }))
+    forms.push_back({qs(values.form), formLabel(values.form)}); // a form of another version stays
+  addField("Form", combo(&MedicationForm::form, forms));
 
   // Scheduled times: one field per entry, "✕" while there is more than one, "+ Add Time".
   timesBox_ = new QWidget();
@@ -161,39 +105,22 @@ MedicationDialog::MedicationDialog(QWidget* anywhere, AppStore& store, const std
   timesColumn->addWidget(addTime, 0, Qt::AlignLeft);
   for (const std::string& t : values.scheduledTimes)
     addTimeField(qs(t));
-  body()->addWidget(new ui::FormRow("Scheduled Times", timesBox_));
+  addField("Scheduled Times", timesBox_);
 
   QStringList colours;
   for (std::string_view c : kMedicationColors)
     colours << qs(c);
-  colour_ = new ui::ColorDots(colours);
-  colour_->setCurrent(qs(values.color));
-  body()->addWidget(new ui::FormRow("Color", colour_));
-
-  notes_ = new QPlainTextEdit(qs(values.notes));
-  notes_->setPlaceholderText("Food instructions, precautions…");
-  notes_->setTabChangesFocus(true);
-  notes_->setFixedHeight(80);
-  body()->addWidget(new ui::FormRow("Notes (optional)", notes_));
-
-  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
-  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
-  footer()->addWidget(cancel);
-  primary_ = ui::button(editId.empty() ? "Add Medication" : "Update", "btn btn-primary", this);
-  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
-  footer()->addWidget(primary_);
-
-  connect(name_, &QLineEdit::textChanged, this, [this] { refreshPrimary(); });
-  for (QLineEdit* field : {name_, dosage_})
-    connect(field, &QLineEdit::returnPressed, this, [this] { save(); });
-  refreshPrimary();
+  addField("Color", this->colours(&MedicationForm::color, colours));
+  addField("Notes (optional)",
+           multiline(&MedicationForm::notes, "Food instructions, precautions…"));
+  canSave([](const MedicationForm& f) { return tavelo::canSave(f); });
 }
 
 void MedicationDialog::addTimeField(const QString& time) {
   auto* line = new QWidget(timesBox_);
   auto* r = row(8);
   line->setLayout(r);
-  QLineEdit* field = timeField(time, line);
+  auto* field = new ui::TimeField(time, line);
   r->addWidget(field, 1);
   QPushButton* remove = ui::button("✕", "btn btn-danger btn-icon", line, "Remove time");
   connect(remove, &QPushButton::clicked, this, [this, field] { removeTimeField(field); });
@@ -201,10 +128,11 @@ void MedicationDialog::addTimeField(const QString& time) {
   timeRows_->addWidget(line);
   line->show(); // now, so that focus can move into it
   times_.push_back(field);
+  connect(field, &QLineEdit::textChanged, this, [this] { refreshTimes(); });
   refreshTimes();
 }
 
-void MedicationDialog::removeTimeField(QLineEdit* field) {
+void MedicationDialog::removeTimeField(ui::TimeField* field) {
   auto it = std::find(times_.begin(), times_.end(), field);
   if (it == times_.end() || times_.size() < 2)
     return;
@@ -219,40 +147,18 @@ void MedicationDialog::removeTimeField(QLineEdit* field) {
 
 void MedicationDialog::refreshTimes() {
   for (std::size_t i = 0; i < times_.size(); ++i) {
-    QLineEdit* field = times_[i];
+    ui::TimeField* field = times_[i];
     field->setAccessibleName(QStringLiteral("Scheduled time %1").arg(i + 1));
     for (QPushButton* remove : field->parentWidget()->findChildren<QPushButton*>())
       remove->setVisible(times_.size() > 1);
   }
   // The "Scheduled Times" label leads to the first field.
   timesBox_->setFocusProxy(times_.front());
-}
-
-MedicationForm MedicationDialog::form() const {
-  MedicationForm f;
-  f.personId = personId_;
-  f.name = name_->text().toStdString();
-  f.dosage = dosage_->text().toStdString();
-  f.form = form_->currentData().toString().toStdString();
-  f.scheduledTimes.clear();
-  for (QLineEdit* field : times_)
-    f.scheduledTimes.push_back(timeOfField(field->text()).toStdString());
-  f.color = colour_->current().toStdString();
-  f.notes = notes_->toPlainText().toStdString();
-  return f;
-}
-
-void MedicationDialog::refreshPrimary() {
-  primary_->setEnabled(canSave(form()));
-}
-
-void MedicationDialog::save() {
-  const MedicationForm values = form();
-  if (!canSave(values))
-    return;
-  saveMedicationForm(store_, editId_, values);
-  close();
-  emit saved();
+  writeBack([this](MedicationForm& f) {
+    f.scheduledTimes.clear();
+    for (const ui::TimeField* field : times_)
+      f.scheduledTimes.push_back(field->time().toStdString());
+  });
 }
 
 // --- Page -----------------------------------------------------------------------------------
@@ -510,8 +416,13 @@ void MedicationsPage::openDialog(const std::string& editId) {
       editId.empty() ? nullptr : store_.state().medications.findById(editId);
   const MedicationForm values =
       editing ? formOf(*editing) : newMedicationForm(person_.toStdString());
-  dialog_ = new MedicationDialog(this, store_, editing ? editId : std::string(), values);
-  connect(dialog_, &MedicationDialog::saved, this, [this] {
+  const std::string id = editing ? editId : std::string();
+  dialog_ = new MedicationDialog(this, store_.state(), id, values);
+  dialog_->onSave([this, id](const MedicationForm& f) {
+    saveMedicationForm(store_, id, f);
+    return true;
+  });
+  connect(dialog_, &ui::FormDialog::saved, this, [this] {
     QTimer::singleShot(kEnsureLogsDelayMs, this, [this] { ensureTodayLogs(store_); });
   });
   dialog_->open();

@@ -2,7 +2,7 @@
 
 #include "medications.h"
 #include "shell/page_registry.h"
-#include "shell/ui/dialog.h"
+#include "shell/ui/form_dialog.h"
 #include "store/app_store.h"
 
 #include <QFrame>
@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QVBoxLayout;
 
@@ -23,50 +20,29 @@ class Platform;
 class PersonFilter;
 
 namespace ui {
-class ColorDots;
 class PageHeader;
 class Segmented;
 } // namespace ui
 
-// The add / edit form of a medication. Saving calls addMedication or updateMedication, closes the
-// dialog and emits saved(); the primary button stays disabled while the trimmed name is empty.
-class MedicationDialog : public ui::Dialog {
-  Q_OBJECT
+// The add / edit form of a medication: the form dialog with a list of time fields of its own.
+// The primary button stays disabled while the trimmed name is empty.
+class MedicationDialog : public ui::FormDialogOf<MedicationForm> {
 public:
   // `editId` is empty for a new medication; `values` fill the fields.
-  MedicationDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
+  MedicationDialog(QWidget* anywhere, const AppState& state, const std::string& editId,
                    const MedicationForm& values);
 
-  // What the fields hold.
-  MedicationForm form() const;
-
-  QPushButton* primaryButton() const { return primary_; }
   // The time fields in order (for tests).
-  const std::vector<QLineEdit*>& timeFields() const { return times_; }
-
-signals:
-  void saved();
+  const std::vector<ui::TimeField*>& timeFields() const { return times_; }
 
 private:
   void addTimeField(const QString& time);
-  void removeTimeField(QLineEdit* field);
+  void removeTimeField(ui::TimeField* field);
   void refreshTimes();
-  void refreshPrimary();
-  void save();
 
-  AppStore& store_;
-  std::string editId_;
-  std::string personId_; // kept even when no person of the selector matches it
-  QComboBox* person_;
-  QLineEdit* name_;
-  QLineEdit* dosage_;
-  QComboBox* form_;
   QWidget* timesBox_;
   QVBoxLayout* timeRows_;
-  std::vector<QLineEdit*> times_;
-  ui::ColorDots* colour_;
-  QPlainTextEdit* notes_;
-  QPushButton* primary_;
+  std::vector<ui::TimeField*> times_;
 };
 
 // Page "medications": today's doses to mark taken and the list of all medications, per person.

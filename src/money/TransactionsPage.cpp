@@ -46,41 +46,26 @@ constexpr int kVisibleRows = 10; // the list scrolls beyond this many
 constexpr int kPictureWidth = 160;
 constexpr int kScanCardWidth = 560;
 constexpr int kIconTileAlpha = 0x26;
-const QDate kNoDate(1900, 1, 1); // a date field showing this is empty
 
-// An amount field: digits with at most one point.
-QLineEdit* amountField(const QString& text, const QString& placeholder) {
-  auto* field = new QLineEdit(text);
-  field->setPlaceholderText(placeholder);
-  field->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^\\d{0,12}(\\.\\d{0,6})?$")), field));
+// A required date field (a transaction always has a date) showing `key`.
+ui::DateField* dateField(const QString& key) {
+  auto* field = new ui::DateField();
+  field->setRequired(true);
+  field->setDateKey(key);
   return field;
 }
 
-// A date field with a calendar; `empty` lets it show no date (kNoDate).
-QDateEdit* dateField(const QString& key, bool empty) {
-  auto* field = new QDateEdit();
-  field->setCalendarPopup(true);
-  field->setDisplayFormat("d MMM yyyy");
-  if (empty) {
-    field->setMinimumDate(kNoDate);
-    field->setSpecialValueText("—");
-  }
-  const QDate date = QDate::fromString(key, Qt::ISODate);
-  field->setDate(date.isValid() ? date : (empty ? kNoDate : QDate::currentDate()));
-  return field;
-}
-
-QString keyOf(const QDateEdit* field) {
-  const QDate d = field->date();
-  if (!d.isValid() || d == kNoDate)
-    return {};
-  return d.toString(Qt::ISODate);
-}
-
-void setKey(QDateEdit* field, const QString& key) {
-  const QDate d = QDate::fromString(key, Qt::ISODate);
-  field->setDate(d.isValid() ? d : kNoDate);
+// The categories of a transaction type, with their icons.
+std::vector<ui::Choice> categoryChoices(const std::string& type) {
+  std::vector<ui::Choice> out;
+  const auto add = [&out](const CategoryInfo& c) {
+    out.push_back({qs(c.name), qs(c.icon) + " " + qs(c.name)});
+  };
+  if (type == "income")
+    std::for_each(kIncomeCategories.begin(), kIncomeCategories.end(), add);
+  else
+    std::for_each(kExpenseCategories.begin(), kExpenseCategories.end(), add);
+  return out;
 }
 
 QString todayKey(const AppStore& store) {
@@ -339,9 +324,9 @@ DateRangeFilter::DateRangeFilter(const Clock& clock, QWidget* parent)
   customRow_ = new QWidget(this);
   auto* r = row(8);
   customRow_->setLayout(r);
-  from_ = dateField({}, true);
+  from_ = new ui::DateField(customRow_);
   from_->setAccessibleName("From");
-  to_ = dateField({}, true);
+  to_ = new ui::DateField(customRow_);
   to_->setAccessibleName("To");
   QPushButton* applyButton = ui::button("Apply", "btn btn-primary btn-sm", customRow_);
   connect(applyButton, &QPushButton::clicked, this, [this] { apply(); });
@@ -380,16 +365,16 @@ DateRange DateRangeFilter::range() const {
 }
 
 QString DateRangeFilter::fieldFrom() const {
-  return keyOf(from_);
+  return from_->dateKey();
 }
 
 QString DateRangeFilter::fieldTo() const {
-  return keyOf(to_);
+  return to_->dateKey();
 }
 
 void DateRangeFilter::setFields(const QString& from, const QString& to) {
-  setKey(from_, from);
-  setKey(to_, to);
+  from_->setDateKey(from);
+  to_->setDateKey(to);
 }
 
 void DateRangeFilter::apply() {
@@ -399,139 +384,6 @@ void DateRangeFilter::apply() {
   customFrom_ = from;
   customTo_ = to;
   emit changed();
-}
-
-// --- Transaction dialog --------------------------------------------------------------------------
-
-TransactionDialog::TransactionDialog(QWidget* anywhere, AppStore& store,
-                                     const TransactionForm& values)
-    : ui::Dialog(anywhere, "Add Transaction"), store_(store), values_(values) {
-  type_ =
-      new ui::Segmented({{"expense", "Expense"}, {"income", "Income"}}, ui::Segmented::Look::Tabs);
-  type_->setAccessibleName("Type");
-  type_->setCurrent(qs(values.type));
-  body()->addWidget(type_, 0, Qt::AlignLeft);
-  body()->addSpacing(14);
-
-  const std::string currency = currencyOf(store_.state());
-  amount_ = amountField(qs(values.amount), "0.00");
-  body()->addWidget(new ui::FormRow("Amount (" + qs(currency) + ") *", amount_));
-
-  category_ = new QComboBox();
-  date_ = dateField(qs(values.date), false);
-  body()->addWidget(new ui::FormRow("Category", category_, "Date", date_));
-  note_ = new QLineEdit(qs(values.note));
-  note_->setPlaceholderText("Description…");
-  body()->addWidget(new ui::FormRow("Note (optional)", note_));
-  fillCategories();
-
-  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
-  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
-  footer()->addWidget(cancel);
-  primary_ = ui::button("Add Transaction", "btn btn-primary", this);
-  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
-  footer()->addWidget(primary_);
-
-  connect(type_, &ui::Segmented::selected, this, [this](const QString& type) {
-    values_ = form();
-    chooseType(values_, type.toStdString());
-    fillCategories();
-    onEdit();
-  });
-  connect(amount_, &QLineEdit::textChanged, this, [this] { onEdit(); });
-  connect(note_, &QLineEdit::textChanged, this, [this] { onEdit(); });
-  connect(date_, &QDateEdit::dateChanged, this, [this] { onEdit(); });
-  connect(category_, &QComboBox::currentIndexChanged, this, [this] { onEdit(); });
-  for (QLineEdit* field : {amount_, note_})
-    connect(field, &QLineEdit::returnPressed, this, [this] { save(); });
-  onEdit();
-}
-
-void TransactionDialog::fillCategories() {
-  const QSignalBlocker quiet(category_);
-  category_->clear();
-  const bool income = values_.type == "income";
-  const auto add = [this](const CategoryInfo& c) {
-    category_->addItem(qs(c.icon) + " " + qs(c.name), qs(c.name));
-  };
-  if (income)
-    std::for_each(kIncomeCategories.begin(), kIncomeCategories.end(), add);
-  else
-    std::for_each(kExpenseCategories.begin(), kExpenseCategories.end(), add);
-  const int at = category_->findData(qs(values_.category));
-  category_->setCurrentIndex(std::max(at, 0));
-  // The chosen type wears its tone.
-  const ThemeTokens& t = currentTokens();
-  ui::tint(type_->buttonFor("expense"), income ? QString() : t.red.name(), 0x33);
-  ui::tint(type_->buttonFor("income"), income ? t.green.name() : QString(), 0x33);
-}
-
-TransactionForm TransactionDialog::form() const {
-  TransactionForm f;
-  f.type = type_->current().toStdString();
-  f.amount = amount_->text().toStdString();
-  f.category = category_->currentData().toString().toStdString();
-  f.date = keyOf(date_).toStdString();
-  f.note = note_->text().toStdString();
-  return f;
-}
-
-void TransactionDialog::onEdit() {
-  values_ = form();
-  primary_->setEnabled(!text::trimmed(values_.amount).empty());
-  emit edited(values_);
-}
-
-void TransactionDialog::save() {
-  if (!primary_->isEnabled() || !saveTransactionForm(store_, form()))
-    return;
-  emit saved();
-  close();
-}
-
-// --- Budget dialog -------------------------------------------------------------------------------
-
-BudgetDialog::BudgetDialog(QWidget* anywhere, AppStore& store, const BudgetForm& values)
-    : ui::Dialog(anywhere, "Set Monthly Budget"), store_(store) {
-  category_ = new QComboBox();
-  for (const CategoryInfo& c : kExpenseCategories)
-    category_->addItem(qs(c.icon) + " " + qs(c.name), qs(c.name));
-  if (category_->findData(qs(values.category)) < 0) // a category of the ledger outside the list
-    category_->addItem("💸 " + qs(values.category), qs(values.category));
-  category_->setCurrentIndex(category_->findData(qs(values.category)));
-  body()->addWidget(new ui::FormRow("Category", category_));
-  limit_ = amountField(qs(values.limit), "e.g. 5000");
-  body()->addWidget(
-      new ui::FormRow("Monthly Limit (" + qs(currencyOf(store_.state())) + ")", limit_));
-
-  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
-  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
-  footer()->addWidget(cancel);
-  primary_ = ui::button("Save Budget", "btn btn-primary", this);
-  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
-  footer()->addWidget(primary_);
-
-  const auto onEdit = [this] {
-    primary_->setEnabled(!text::trimmed(limit_->text().toStdString()).empty());
-    emit edited(form());
-  };
-  connect(limit_, &QLineEdit::textChanged, this, onEdit);
-  connect(category_, &QComboBox::currentIndexChanged, this, onEdit);
-  connect(limit_, &QLineEdit::returnPressed, this, [this] { save(); });
-  primary_->setEnabled(!text::trimmed(values.limit).empty());
-}
-
-BudgetForm BudgetDialog::form() const {
-  return BudgetForm{category_->currentData().toString().toStdString(),
-                    limit_->text().toStdString()};
-}
-
-void BudgetDialog::save() {
-  if (!primary_->isEnabled() || !saveBudgetForm(store_, form()))
-    return;
-  limit_->clear(); // hands the emptied limit back through edited()
-  emit saved();
-  close();
 }
 
 // --- Receipt scan --------------------------------------------------------------------------------
@@ -571,11 +423,12 @@ ReceiptScanDialog::ReceiptScanDialog(QWidget* anywhere, AppStore& store, Platfor
   auto* fields = column(8);
   readingLabel_ = ui::label("Reading text…", "text-sm text-primary", scanned_);
   fields->addWidget(readingLabel_);
-  amount_ = amountField({}, "Amount");
+  amount_ = ui::numberField({}, "Amount");
   amount_->setAccessibleName("Amount");
   fields->addWidget(amount_);
-  date_ = dateField(todayKey(store_), false);
+  date_ = dateField(todayKey(store_));
   date_->setAccessibleName("Date");
+  date_->editor()->setAccessibleName("Date");
   fields->addWidget(date_);
   merchant_ = new QLineEdit(scanned_);
   merchant_->setPlaceholderText("Merchant / Note");
@@ -704,7 +557,7 @@ void ReceiptScanDialog::finishReading(const std::string& text, const std::string
   raw_->setPlainText(qs(text));
   const ReceiptFields fields = parseReceiptText(text);
   amount_->setText(fields.amount ? plainNumber(*fields.amount) : QString());
-  setKey(date_, fields.date ? qs(*fields.date) : todayKey(store_));
+  date_->setDateKey(fields.date ? qs(*fields.date) : todayKey(store_));
   merchant_->setText(fields.merchant ? qs(*fields.merchant) : QString());
   refresh();
   emit recognitionFinished();
@@ -724,7 +577,7 @@ void ReceiptScanDialog::pickAnother() {
 void ReceiptScanDialog::save() {
   if (reading_)
     return;
-  if (!saveReceiptExpense(store_, amount_->text().toStdString(), keyOf(date_).toStdString(),
+  if (!saveReceiptExpense(store_, amount_->text().toStdString(), date_->dateKey().toStdString(),
                           merchant_->text().toStdString(), todayKey(store_).toStdString())) {
     showError("Enter a valid amount");
     return;
@@ -1017,12 +870,38 @@ void TransactionsPage::askDelete(const std::string& id) {
 
 void TransactionsPage::openTransactionDialog() {
   closeDialogs();
-  transactionDialog_ = new TransactionDialog(this, store_, transactionForm_);
-  connect(transactionDialog_, &TransactionDialog::edited, this,
-          [this](const TransactionForm& form) { transactionForm_ = form; });
-  connect(transactionDialog_, &TransactionDialog::saved, this,
+  auto* d = new TransactionDialog(this, "Add Transaction", "Add Transaction", transactionForm_);
+  transactionDialog_ = d;
+  ui::Segmented* type =
+      d->chips(&TransactionForm::type, {{"expense", "Expense"}, {"income", "Income"}},
+               ui::Segmented::Look::Tabs);
+  type->setAccessibleName("Type");
+  d->addWidget(type, Qt::AlignLeft, 14);
+  d->addField("Amount (" + qs(currencyOf(store_.state())) + ") *",
+              d->number(&TransactionForm::amount, "0.00"));
+  QComboBox* category =
+      d->combo(&TransactionForm::category, categoryChoices(transactionForm_.type));
+  d->addFields("Category", category, "Date", d->date(&TransactionForm::date, true));
+  d->addField("Note (optional)", d->text(&TransactionForm::note, "Description…"));
+  // The chosen type wears its tone; choosing one also chooses its first category.
+  const auto tintType = [type](const std::string& chosen) {
+    const ThemeTokens& t = currentTokens();
+    const bool income = chosen == "income";
+    ui::tint(type->buttonFor("expense"), income ? QString() : t.red.name(), 0x33);
+    ui::tint(type->buttonFor("income"), income ? t.green.name() : QString(), 0x33);
+  };
+  tintType(transactionForm_.type);
+  connect(type, &ui::Segmented::selected, d, [d, category, tintType](const QString& chosen) {
+    ui::setChoices(category, categoryChoices(chosen.toStdString()));
+    d->edit([&](TransactionForm& f) { chooseType(f, chosen.toStdString()); });
+    tintType(chosen.toStdString());
+  });
+  d->canSave([](const TransactionForm& f) { return !text::trimmed(f.amount).empty(); });
+  d->onSave([this](const TransactionForm& f) { return saveTransactionForm(store_, f); });
+  d->onEdited([this](const TransactionForm& f) { transactionForm_ = f; });
+  connect(d, &ui::FormDialog::saved, this,
           [this] { transactionForm_ = newTransactionForm(todayKey(store_).toStdString()); });
-  transactionDialog_->open();
+  d->open();
 }
 
 void TransactionsPage::openBudgetDialog(const std::string& category, std::optional<double> limit) {
@@ -1031,10 +910,21 @@ void TransactionsPage::openBudgetDialog(const std::string& category, std::option
     budgetForm_.category = category;
   if (limit)
     budgetForm_.limit = plainNumber(*limit).toStdString();
-  budgetDialog_ = new BudgetDialog(this, store_, budgetForm_);
-  connect(budgetDialog_, &BudgetDialog::edited, this,
-          [this](const BudgetForm& form) { budgetForm_ = form; });
-  budgetDialog_->open();
+  auto* d = new BudgetDialog(this, "Set Monthly Budget", "Save Budget", budgetForm_);
+  budgetDialog_ = d;
+  std::vector<ui::Choice> categories = categoryChoices("expense");
+  if (std::none_of(categories.begin(), categories.end(),
+                   [&](const ui::Choice& c) { return c.key == qs(budgetForm_.category); }))
+    categories.push_back({qs(budgetForm_.category), "💸 " + qs(budgetForm_.category)});
+  d->addField("Category", d->combo(&BudgetForm::category, categories));
+  d->addField("Monthly Limit (" + qs(currencyOf(store_.state())) + ")",
+              d->number(&BudgetForm::limit, "e.g. 5000"));
+  d->canSave([](const BudgetForm& f) { return !text::trimmed(f.limit).empty(); });
+  d->onSave([this](const BudgetForm& f) { return saveBudgetForm(store_, f); });
+  d->onEdited([this](const BudgetForm& f) { budgetForm_ = f; });
+  // The category stays for the next budget; the limit does not.
+  connect(d, &ui::FormDialog::saved, this, [this] { budgetForm_.limit.clear(); });
+  d->open();
 }
 
 void TransactionsPage::openScanDialog() {

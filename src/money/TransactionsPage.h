@@ -2,6 +2,7 @@
 
 #include "shell/page_registry.h"
 #include "shell/ui/dialog.h"
+#include "shell/ui/form_dialog.h"
 #include "store/app_store.h"
 #include "transactions.h"
 
@@ -16,7 +17,6 @@
 #include <vector>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -103,58 +103,13 @@ private:
   QString customTo_;
   ui::Segmented* chips_;
   QWidget* customRow_;
-  QDateEdit* from_;
-  QDateEdit* to_;
+  ui::DateField* from_;
+  ui::DateField* to_;
 };
 
-// "Add Transaction". Whatever is typed is handed back through `edited`, so a dialog closed
-// without saving leaves it for the next opening.
-class TransactionDialog : public ui::Dialog {
-  Q_OBJECT
-public:
-  TransactionDialog(QWidget* anywhere, AppStore& store, const TransactionForm& values);
-  TransactionForm form() const;
-  QPushButton* primaryButton() const { return primary_; }
-
-signals:
-  void edited(const TransactionForm& form);
-  void saved();
-
-private:
-  void fillCategories();
-  void onEdit();
-  void save();
-
-  AppStore& store_;
-  TransactionForm values_;
-  ui::Segmented* type_;
-  QLineEdit* amount_;
-  QComboBox* category_;
-  QDateEdit* date_;
-  QLineEdit* note_;
-  QPushButton* primary_;
-};
-
-// "Set Monthly Budget"; keeps what is typed like the transaction dialog.
-class BudgetDialog : public ui::Dialog {
-  Q_OBJECT
-public:
-  BudgetDialog(QWidget* anywhere, AppStore& store, const BudgetForm& values);
-  BudgetForm form() const;
-  QPushButton* primaryButton() const { return primary_; }
-
-signals:
-  void edited(const BudgetForm& form);
-  void saved();
-
-private:
-  void save();
-
-  AppStore& store_;
-  QComboBox* category_;
-  QLineEdit* limit_;
-  QPushButton* primary_;
-};
+// "Add Transaction" and "Set Monthly Budget": what is typed is kept by the page until saved.
+using TransactionDialog = ui::FormDialogOf<TransactionForm>;
+using BudgetDialog = ui::FormDialogOf<BudgetForm>;
 
 // "📷 Scan Receipt": a picture's text read off the window's thread, parsed into an expense.
 class ReceiptScanDialog : public ui::Dialog {
@@ -190,7 +145,7 @@ private:
   QLabel* picture_;
   QLabel* readingLabel_;
   QLineEdit* amount_;
-  QDateEdit* date_;
+  ui::DateField* date_;
   QLineEdit* merchant_;
   QPushButton* rawToggle_;
   QPlainTextEdit* raw_;

@@ -360,14 +360,15 @@ protected:
   }
 };
 
-QComboBox* choices(const std::vector<std::string_view>& keys, const std::string& current) {
-  auto* box = new QComboBox();
+// Capitalised entries; a value another writer stored stays as one of them.
+std::vector<ui::Choice> choices(const std::vector<std::string_view>& keys,
+                                const std::string& current) {
+  std::vector<ui::Choice> out;
   for (std::string_view k : keys)
-    box->addItem(qs(capitalised(k)), qs(k));
-  if (box->findData(qs(current)) < 0) // a value another writer stored stays as it is
-    box->addItem(qs(capitalised(current)), qs(current));
-  box->setCurrentIndex(box->findData(qs(current)));
-  return box;
+    out.push_back({qs(k), qs(capitalised(k))});
+  if (std::find(keys.begin(), keys.end(), current) == keys.end())
+    out.push_back({qs(current), qs(capitalised(current))});
+  return out;
 }
 
 } // namespace
@@ -578,98 +579,51 @@ void PhotoImport::next() {
 
 ReminderFormDialog::ReminderFormDialog(QWidget* anywhere, AppStore& store,
                                        const std::string& editId, const ReminderForm& values)
-    : ui::Dialog(anywhere, editId.empty() ? "New Reminder" : "Edit Reminder"), store_(store),
-      editId_(editId), date_(values.date) {
-  title_ = new QLineEdit(qs(values.title));
-  title_->setPlaceholderText("Reminder title…");
-  body()->addWidget(new ui::FormRow("Title *", title_));
-
-  type_ = choices({kReminderTypes.begin(), kReminderTypes.end()}, values.type);
+    : FormDialogOf(anywhere, editId.empty() ? "New Reminder" : "Edit Reminder",
+                   editId.empty() ? "Add Reminder" : "Update", values) {
+  addField("Title *", text(&ReminderForm::title, "Reminder title…"));
   std::vector<std::string_view> categories;
   for (const ReminderCategory& c : kReminderCategories)
     categories.push_back(c.key);
-  category_ = choices(categories, values.category);
-  body()->addWidget(new ui::FormRow("Type", type_, "Category", category_));
-
-  dateField_ = new QDateEdit();
-  dateField_->setCalendarPopup(true);
-  dateField_->setDisplayFormat("d MMM yyyy");
-  if (const auto d = dates::parseDateKey(values.date))
-    dateField_->setDate(QDate(d->year, d->month, d->day));
-  connect(dateField_, &QDateEdit::dateChanged, this,
-          [this](QDate d) { date_ = d.toString("yyyy-MM-dd").toStdString(); });
+  addFields("Type",
+            combo(&ReminderForm::type,
+                  choices({kReminderTypes.begin(), kReminderTypes.end()}, values.type)),
+            "Category", combo(&ReminderForm::category, choices(categories, values.category)));
 
   // "Time": the box in the label switches the time field on.
   auto* timeBox = new QWidget();
   auto* timeColumn = column(6);
   timeBox->setLayout(timeColumn);
   auto* timeLabel = row(8);
-  hasTime_ = new ui::CheckBox("Time", timeBox);
-  hasTime_->setChecked(values.hasTime);
-  timeLabel->addWidget(hasTime_);
+  ui::CheckBox* hasTime = check(&ReminderForm::hasTime, "Time");
+  timeLabel->addWidget(hasTime);
   timeLabel->addWidget(ui::label("Time", "label", timeBox));
   timeLabel->addStretch(1);
   timeColumn->addLayout(timeLabel);
-  time_ = new QTimeEdit(timeBox);
-  time_->setDisplayFormat("HH:mm");
-  time_->setTime(QTime::fromString(qs(values.time), "HH:mm"));
-  time_->setAccessibleName("Time of day");
-  time_->setEnabled(values.hasTime);
-  connect(hasTime_, &QAbstractButton::toggled, time_, &QWidget::setEnabled);
-  timeColumn->addWidget(time_);
+  ui::TimeField* time = this->time(&ReminderForm::time);
+  time->setAccessibleName("Time of day");
+  time->setEnabled(values.hasTime);
+  connect(hasTime, &QAbstractButton::toggled, time, &QWidget::setEnabled);
+  timeColumn->addWidget(time);
+  timeColumn->setContentsMargins(0, 0, 0, 14);
   auto* when = new QWidget();
   auto* whenRow = row(12);
   when->setLayout(whenRow);
-  whenRow->addWidget(new ui::FormRow("Date", dateField_), 1);
-  timeColumn->setContentsMargins(0, 0, 0, 14);
+  // A date that is no date stays as it was until the field is changed.
+  whenRow->addWidget(new ui::FormRow("Date", date(&ReminderForm::date, true)), 1);
   whenRow->addWidget(timeBox, 1, Qt::AlignTop);
-  body()->addWidget(when);
+  addWidget(when);
 
-  recurrence_ =
-      choices({kReminderRecurrences.begin(), kReminderRecurrences.end()}, values.recurrence);
-  body()->addWidget(new ui::FormRow("Recurrence", recurrence_));
+  addField("Recurrence", combo(&ReminderForm::recurrence,
+                               choices({kReminderRecurrences.begin(), kReminderRecurrences.end()},
+                                       values.recurrence)));
+  addField("Notes", multiline(&ReminderForm::notes, "Additional notes…"));
 
-  notes_ = new QPlainTextEdit(qs(values.notes));
-  notes_->setPlaceholderText("Additional notes…");
-  notes_->setTabChangesFocus(true);
-  notes_->setFixedHeight(80);
-  body()->addWidget(new ui::FormRow("Notes", notes_));
-
-  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
-  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
-  footer()->addWidget(cancel);
-  primary_ = ui::button(editId.empty() ? "Add Reminder" : "Update", "btn btn-primary", this);
-  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
-  footer()->addWidget(primary_);
-
-  connect(title_, &QLineEdit::textChanged, this, [this] { refresh(); });
-  connect(title_, &QLineEdit::returnPressed, this, [this] { save(); });
-  refresh();
-}
-
-ReminderForm ReminderFormDialog::form() const {
-  ReminderForm f;
-  f.title = title_->text().toStdString();
-  f.notes = notes_->toPlainText().toStdString();
-  f.category = category_->currentData().toString().toStdString();
-  f.type = type_->currentData().toString().toStdString();
-  f.date = date_;
-  f.time = time_->time().toString("HH:mm").toStdString();
-  f.hasTime = hasTime_->isChecked();
-  f.recurrence = recurrence_->currentData().toString().toStdString();
-  return f;
-}
-
-void ReminderFormDialog::refresh() {
-  primary_->setEnabled(canSave(form()));
-}
-
-void ReminderFormDialog::save() {
-  const ReminderForm values = form();
-  if (!canSave(values))
-    return;
-  saveReminderForm(store_, editId_, values);
-  close();
+  canSave([](const ReminderForm& f) { return tavelo::canSave(f); });
+  onSave([&store, editId](const ReminderForm& f) {
+    saveReminderForm(store, editId, f);
+    return true;
+  });
 }
 
 // --- Detail ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "reminders.h"
 #include "shell/page_registry.h"
 #include "shell/ui/dialog.h"
+#include "shell/ui/form_dialog.h"
 #include "store/app_store.h"
 
 #include <QAbstractListModel>
@@ -71,31 +72,10 @@ private:
 
 // The add / edit form. Saving calls addReminder or updateReminder and closes the dialog; the
 // primary button stays disabled while the trimmed title is empty.
-class ReminderFormDialog : public ui::Dialog {
-  Q_OBJECT
+class ReminderFormDialog : public ui::FormDialogOf<ReminderForm> {
 public:
   ReminderFormDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
                      const ReminderForm& values);
-
-  ReminderForm form() const;
-  QPushButton* primaryButton() const { return primary_; }
-
-private:
-  void refresh();
-  void save();
-
-  AppStore& store_;
-  std::string editId_;
-  std::string date_; // kept as given until the date field is changed
-  QLineEdit* title_;
-  QComboBox* type_;
-  QComboBox* category_;
-  QDateEdit* dateField_;
-  ui::CheckBox* hasTime_;
-  QTimeEdit* time_;
-  QComboBox* recurrence_;
-  QPlainTextEdit* notes_;
-  QPushButton* primary_;
 };
 
 // One reminder with its pictures: add several at once, remove one, open one full size.

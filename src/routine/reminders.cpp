@@ -230,7 +230,8 @@ ReminderForm formOf(const Reminder& r) {
 }
 
 bool canSave(const ReminderForm& form) {
-  return !text::trimmed(form.title).empty();
+  // A ticked time must be a time: an emptied time field would store a reminder without one.
+  return !text::trimmed(form.title).empty() && (!form.hasTime || !form.time.empty());
 }
 
 void saveReminderForm(AppStore& store, const std::string& editId, const ReminderForm& form) {

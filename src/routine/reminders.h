@@ -132,6 +132,7 @@ struct ReminderForm {
 };
 ReminderForm newReminderForm(std::string_view todayKey);
 ReminderForm formOf(const Reminder& reminder);
+// A title that is not blank, and a time when the time is ticked.
 bool canSave(const ReminderForm& form);
 // Saves as a new reminder (empty editId) or over the one with that id: texts trimmed, the time
 // only when its box is ticked, and open again. Does nothing when the form cannot be saved.

@@ -11,8 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace tavelo {
@@ -36,73 +34,37 @@ template <std::size_t N> QStringList listOf(const std::array<std::string_view, N
 
 PersonDialog::PersonDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
                            const PersonForm& values)
-    : ui::Dialog(anywhere, qs(personDialogTitle(editId))), store_(store), editId_(editId) {
+    : FormDialogOf(anywhere, qs(personDialogTitle(editId)), editId.empty() ? "Add Person" : "Save",
+                   values) {
   const bool self = isSelf(editId);
-
-  name_ = new QLineEdit(qs(values.name));
-  name_->setPlaceholderText("e.g. Sarah, Alex, Mom…");
+  name_ = text(&PersonForm::name, "e.g. Sarah, Alex, Mom…");
   name_->setEnabled(!self);
-  body()->addWidget(new ui::FormRow(self ? "Name" : "Name *", name_));
+  addField(self ? "Name" : "Name *", name_);
   if (self) {
     QLabel* hint =
         ui::label("Your own name is set in the Profile section above.", "text-sm text-3");
     hint->setWordWrap(true);
-    body()->addWidget(hint);
-    body()->addSpacing(10);
+    addWidget(hint, {}, 10);
   }
+  addField("Avatar", emoji(&PersonForm::avatar, listOf(kPersonAvatars)));
+  addField("Color", colours(&PersonForm::color, listOf(kPersonColors)));
 
-  avatar_ = new ui::AvatarPicker(listOf(kPersonAvatars));
-  avatar_->setCurrent(qs(values.avatar));
-  body()->addWidget(new ui::FormRow("Avatar", avatar_));
-
-  colour_ = new ui::ColorDots(listOf(kPersonColors));
-  colour_->setCurrent(qs(values.color));
-  body()->addWidget(new ui::FormRow("Color", colour_));
-
-  relationship_ = new QComboBox();
-  for (std::string_view r : kRelationships)
-    relationship_->addItem(qs(r), qs(r));
-  if (relationship_->findData(qs(values.relationship)) < 0) // a value of another version stays
-    relationship_->addItem(qs(values.relationship), qs(values.relationship));
-  relationship_->setCurrentIndex(relationship_->findData(qs(values.relationship)));
+  std::vector<ui::Choice> relationships =
+      ui::choicesOf({kRelationships.begin(), kRelationships.end()});
+  if (std::none_of(relationships.begin(), relationships.end(),
+                   [&](const ui::Choice& c) { return c.key == qs(values.relationship); }))
+    relationships.push_back(
+        {qs(values.relationship), qs(values.relationship)}); // another version's
+  relationship_ = combo(&PersonForm::relationship, relationships);
   relationship_->setEnabled(!self);
-  height_ = new QLineEdit(qs(values.height));
-  height_->setPlaceholderText("e.g. 170");
-  height_->setValidator(new QRegularExpressionValidator(
-      QRegularExpression(QStringLiteral("^\\d{0,3}([.,]\\d{0,2})?$")), height_));
-  body()->addWidget(new ui::FormRow("Relationship", relationship_, "Height (cm)", height_));
+  height_ = number(&PersonForm::height, "e.g. 170", {3, 2, true});
+  addFields("Relationship", relationship_, "Height (cm)", height_);
 
-  QPushButton* cancel = ui::button("Cancel", "btn btn-outline", this);
-  connect(cancel, &QPushButton::clicked, this, &ui::Dialog::close);
-  footer()->addWidget(cancel);
-  primary_ = ui::button(editId.empty() ? "Add Person" : "Save", "btn btn-primary", this);
-  connect(primary_, &QPushButton::clicked, this, [this] { save(); });
-  footer()->addWidget(primary_);
-
-  auto refreshPrimary = [this] { primary_->setEnabled(canSave(editId_, form())); };
-  connect(name_, &QLineEdit::textChanged, this, refreshPrimary);
-  for (QLineEdit* field : {name_, height_})
-    connect(field, &QLineEdit::returnPressed, this, [this] { save(); });
-  refreshPrimary();
-}
-
-PersonForm PersonDialog::form() const {
-  PersonForm f;
-  f.name = name_->text().toStdString();
-  f.avatar = avatar_->current().toStdString();
-  f.color = colour_->current().toStdString();
-  f.relationship = relationship_->currentData().toString().toStdString();
-  // A decimal comma is read as the point it stands for.
-  f.height = height_->text().replace(',', '.').toStdString();
-  return f;
-}
-
-void PersonDialog::save() {
-  const PersonForm values = form();
-  if (!canSave(editId_, values))
-    return;
-  savePersonForm(store_, editId_, values);
-  close();
+  canSave([editId](const PersonForm& f) { return tavelo::canSave(editId, f); });
+  onSave([&store, editId](const PersonForm& f) {
+    savePersonForm(store, editId, f);
+    return true;
+  });
 }
 
 // --- Card --------------------------------------------------------------------------------------

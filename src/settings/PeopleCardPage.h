@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings.h"
-#include "shell/ui/dialog.h"
+#include "shell/ui/form_dialog.h"
 #include "store/app_store.h"
 
 #include <QFrame>
@@ -25,32 +25,20 @@ class ColorDots;
 
 // The add / edit form of a person. "self" keeps its name and relationship; the others need a
 // name. Saving closes the dialog.
-class PersonDialog : public ui::Dialog {
-  Q_OBJECT
+class PersonDialog : public ui::FormDialogOf<PersonForm> {
 public:
   // `editId` is empty for a new person; `values` fill the fields.
   PersonDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
                const PersonForm& values);
 
-  PersonForm form() const;
-  QPushButton* primaryButton() const { return primary_; }
   QLineEdit* nameField() const { return name_; }
   QComboBox* relationshipField() const { return relationship_; }
   QLineEdit* heightField() const { return height_; }
-  ui::AvatarPicker* avatarPicker() const { return avatar_; }
-  ui::ColorDots* colourDots() const { return colour_; }
 
 private:
-  void save();
-
-  AppStore& store_;
-  std::string editId_;
   QLineEdit* name_;
-  ui::AvatarPicker* avatar_;
-  ui::ColorDots* colour_;
   QComboBox* relationship_;
   QLineEdit* height_;
-  QPushButton* primary_;
 };
 
 // "👨👩👧 People": one line per person with "Edit" and (except for "self") "✕".

@@ -1,12 +1,5 @@
 #include "page_registry.h"
 
-#include "health/MedicationsPage.h"
-#include "health/medications.h"
-#include "lock_screen.h"
-#include "money/TransactionsPage.h"
-#include "routine/RemindersPage.h"
-#include "settings/SettingsPage.h"
-
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -68,17 +61,6 @@ void setLockViewFactory(LockViewFactory factory) {
 
 const LockViewFactory& lockViewFactory() {
   return lockFactory();
-}
-
-void registerApplicationViews() {
-  // Feature views are added here as they are built, one line each.
-  registerPageView("medications", [](PageContext& c) { return new MedicationsPage(c); });
-  registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
-  registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
-  registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });
-  // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
-  registerStartOfDayTask(10, ensureTodayLogs);
-  setLockViewFactory(LockScreen::factory());
 }
 
 } // namespace tavelo

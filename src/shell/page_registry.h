@@ -38,7 +38,4 @@ using LockViewFactory = std::function<QWidget*(PageContext&, std::function<void(
 void setLockViewFactory(LockViewFactory factory);
 const LockViewFactory& lockViewFactory();
 
-// Puts every view the application has in the registry (one line each).
-void registerApplicationViews();
-
 } // namespace tavelo

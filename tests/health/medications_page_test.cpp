@@ -6,8 +6,7 @@
 #include "shell/person_filter.h"
 #include "shell/sidebar.h"
 #include "store/actions.h"
-#include "support/fake_platform.h"
-#include "support/store_fixture.h"
+#include "support/page_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,16 +21,11 @@
 namespace tavelo {
 namespace {
 
-using testing::FakePlatform;
-using testing::StoreFixture;
-
-// The shell with the application's views, showing the Medications page.
-class MedicationsPageTest : public ::testing::Test {
+// The Medications page in the shell, with a second person, Ravi.
+class MedicationsPageTest : public testing::PageFixture {
 protected:
   void SetUp() override {
-    clearPageViews();
-    clearStartOfDayTasks();
-    registerApplicationViews();
+    PageFixture::SetUp();
     Person ravi;
     ravi.name = "Ravi";
     ravi.avatar = "👦";
@@ -39,59 +33,11 @@ protected:
     ravi.relationship = "Child";
     raviId = addPerson(*f.store, ravi).id;
   }
-  void TearDown() override {
-    shell.reset();
-    clearPageViews();
-    clearStartOfDayTasks();
-    setLockViewFactory(nullptr);
-  }
 
-  MedicationsPage& open() {
-    setModule(*f.store, "health");
-    shell = std::make_unique<AppShell>(*f.store, platform);
-    shell->resize(1200, 800);
-    shell->show();
-    QSignalSpy shown(shell.get(), &AppShell::pageShown);
-    setPage(*f.store, "medications");
-    EXPECT_TRUE(shown.wait(2000));
-    auto* page = qobject_cast<MedicationsPage*>(shell->pageView());
-    EXPECT_NE(page, nullptr);
-    return *page;
-  }
+  MedicationsPage& open() { return openPage<MedicationsPage>("health", "medications"); }
   std::string addMedication(const std::string& name, std::vector<std::string> times,
                             const std::string& person = "all") {
     return testing::addMedicationThroughForm(*f.store, name, std::move(times), person);
-  }
-
-  static std::vector<QPushButton*> buttons(QWidget* root, const QString& text) {
-    std::vector<QPushButton*> out;
-    for (QPushButton* b : root->findChildren<QPushButton*>())
-      if (b->text() == text && b->isVisible())
-        out.push_back(b);
-    return out;
-  }
-  static QPushButton* button(QWidget* root, const QString& text) {
-    const auto all = buttons(root, text);
-    return all.empty() ? nullptr : all.front();
-  }
-  static void press(QWidget* root, const QString& text) {
-    QPushButton* b = button(root, text);
-    ASSERT_NE(b, nullptr) << text.toStdString();
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  static int count(QWidget* root, const QString& text) {
-    int n = 0;
-    for (QLabel* l : root->findChildren<QLabel*>())
-      if (l->isVisible() && l->text() == text)
-        ++n;
-    return n;
-  }
-  static bool shows(QWidget* root, const QString& text) { return count(root, text) > 0; }
-  template <class T> static T* field(QWidget* root, const QString& name) {
-    for (T* w : root->findChildren<T*>())
-      if (w->accessibleName() == name)
-        return w;
-    return nullptr;
   }
   QString pendingLine(MedicationsPage& page) {
     for (QLabel* l : page.findChildren<QLabel*>())
@@ -100,9 +46,6 @@ protected:
     return {};
   }
 
-  StoreFixture f;
-  FakePlatform platform;
-  std::unique_ptr<AppShell> shell;
   std::string raviId;
 };
 

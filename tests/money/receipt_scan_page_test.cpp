@@ -1,8 +1,8 @@
 #include "host/ocr_engine.h"
 #include "money/receipt_text.h"
 #include "money_page_fixture.h"
+#include "shell/ui/fields.h"
 
-#include <QDateEdit>
 #include <QFont>
 #include <QImage>
 #include <QLineEdit>
@@ -55,7 +55,7 @@ TEST_F(ReceiptScan, RecognisedTextFillsTheFieldsAndSavesAnExpense) {
   ReceiptScanDialog* dialog = scan(page);
   EXPECT_EQ(seenPath, picture);
   EXPECT_EQ(field<QLineEdit>(dialog, "Amount")->text(), "925");
-  EXPECT_EQ(field<QDateEdit>(dialog, "Date")->date(), QDate(2024, 3, 7));
+  EXPECT_EQ(field<ui::DateField>(dialog, "Date")->dateKey(), "2024-03-07");
   EXPECT_EQ(field<QLineEdit>(dialog, "Merchant / Note")->text(), "Fresh Mart");
   EXPECT_TRUE(dialog->rawText().startsWith("Fresh Mart\nSubtotal 880"));
   EXPECT_FALSE(shows(dialog, "Reading text…"));
@@ -76,7 +76,7 @@ TEST_F(ReceiptScan, EmptyMerchantSavesReceiptAndNoDateMeansToday) {
   TransactionsPage& page = open();
   ReceiptScanDialog* dialog = scan(page);
   EXPECT_EQ(field<QLineEdit>(dialog, "Amount")->text(), "450");
-  EXPECT_EQ(field<QDateEdit>(dialog, "Date")->date(), QDate(2026, 3, 10));
+  EXPECT_EQ(field<ui::DateField>(dialog, "Date")->dateKey(), "2026-03-10");
   EXPECT_EQ(field<QLineEdit>(dialog, "Merchant / Note")->text(), "₹ 450");
   field<QLineEdit>(dialog, "Merchant / Note")->clear();
   press(dialog, "Save as expense");

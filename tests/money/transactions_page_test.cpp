@@ -1,9 +1,10 @@
 #include "money/TransactionsPage.h"
 #include "money/transactions.h"
 #include "money_page_fixture.h"
+#include "shell/theme.h"
+#include "shell/ui/fields.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>

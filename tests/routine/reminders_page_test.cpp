@@ -4,10 +4,10 @@
 #include "shell/page_registry.h"
 #include "shell/sidebar.h"
 #include "shell/theme.h"
+#include "shell/ui/fields.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
-#include "support/fake_platform.h"
-#include "support/store_fixture.h"
+#include "support/page_fixture.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -20,14 +20,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimeEdit>
 #include <gtest/gtest.h>
 
 namespace tavelo {
 namespace {
-
-using testing::FakePlatform;
-using testing::StoreFixture;
 
 // A real JPEG of the given size as a data URL, what the platform hands back for a picked file.
 std::string jpegDataUrl(int width, int height) {
@@ -40,35 +36,19 @@ std::string jpegDataUrl(int width, int height) {
   return "data:image/jpeg;base64," + bytes.toBase64().toStdString();
 }
 
-// The shell with the application's views, showing the Reminders page, on Tuesday 10 March 2026.
-class RemindersPageTest : public ::testing::Test {
+// The Reminders page in the shell, on Tuesday 10 March 2026.
+class RemindersPageTest : public testing::PageFixture {
 protected:
   void SetUp() override {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    clearPageViews();
-    clearStartOfDayTasks();
-    registerApplicationViews();
+    PageFixture::SetUp();
   }
   void TearDown() override {
-    shell.reset();
-    clearPageViews();
-    clearStartOfDayTasks();
-    setLockViewFactory(nullptr);
+    PageFixture::TearDown();
     QLocale::setDefault(QLocale::system());
   }
 
-  RemindersPage& open() {
-    setModule(*f.store, "routine");
-    shell = std::make_unique<AppShell>(*f.store, platform);
-    shell->resize(1300, 900);
-    shell->show();
-    QSignalSpy shown(shell.get(), &AppShell::pageShown);
-    setPage(*f.store, "reminders");
-    EXPECT_TRUE(shown.wait(2000));
-    auto* page = qobject_cast<RemindersPage*>(shell->pageView());
-    EXPECT_NE(page, nullptr);
-    return *page;
-  }
+  RemindersPage& open() { return openPage<RemindersPage>("routine", "reminders", {1300, 900}); }
   std::string add(const std::string& title, const std::string& date,
                   const std::string& category = "personal", bool done = false) {
     Reminder r;
@@ -94,31 +74,6 @@ protected:
     return *r;
   }
 
-  template <class T> static T* named(QWidget* root, const QString& name) {
-    for (T* w : root->findChildren<T*>())
-      if (w->accessibleName() == name && w->isVisible())
-        return w;
-    return nullptr;
-  }
-  static QPushButton* button(QWidget* root, const QString& text) {
-    for (QPushButton* b : root->findChildren<QPushButton*>())
-      if (b->isVisible() && (b->text() == text || b->accessibleName() == text))
-        return b;
-    return nullptr;
-  }
-  static void press(QWidget* root, const QString& text) {
-    QPushButton* b = button(root, text);
-    ASSERT_NE(b, nullptr) << text.toStdString();
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  static int count(QWidget* root, const QString& text) {
-    int n = 0;
-    for (QLabel* l : root->findChildren<QLabel*>())
-      if (l->isVisible() && l->text() == text)
-        ++n;
-    return n;
-  }
-  static bool shows(QWidget* root, const QString& text) { return count(root, text) > 0; }
   static QString subLine(RemindersPage& page) {
     for (QLabel* l : page.findChildren<QLabel*>())
       if (l->isVisible() && l->text().contains(" pending · "))
@@ -185,10 +140,6 @@ protected:
     EXPECT_TRUE(QTest::qWaitFor([&] { return !detail->busy(); }, 5000));
     QTest::qWait(10);
   }
-
-  StoreFixture f;
-  FakePlatform platform;
-  std::unique_ptr<AppShell> shell;
 };
 
 TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
@@ -215,13 +166,13 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   EXPECT_EQ(type->currentText(), "Event");
   type->setCurrentIndex(type->findData("task"));
   EXPECT_EQ(named<QComboBox>(form, "Category")->currentText(), "Personal");
-  QTimeEdit* time = named<QTimeEdit>(form, "Time of day");
+  ui::TimeField* time = named<ui::TimeField>(form, "Time of day");
   ASSERT_NE(time, nullptr);
-  EXPECT_EQ(time->time(), QTime(9, 0));
+  EXPECT_EQ(time->time(), "09:00");
   EXPECT_FALSE(time->isEnabled()) << "off until its box is ticked";
   QTest::mouseClick(named<ui::CheckBox>(form, "Time"), Qt::LeftButton);
   EXPECT_TRUE(time->isEnabled());
-  time->setTime(QTime(17, 45));
+  time->setTime("17:45");
   QTest::mouseClick(form->primaryButton(), Qt::LeftButton);
   EXPECT_FALSE(form->isOpen());
 

@@ -144,6 +144,14 @@ TEST_F(RemindersTest, TheFormSavesTrimmedTextsAndTheTimeOnlyWhenTicked) {
   }
   EXPECT_TRUE(f.state().reminders.empty()) << "a blank title saves nothing";
 
+  ReminderForm timed = newReminderForm("2026-03-10");
+  timed.title = "Call";
+  timed.hasTime = true;
+  timed.time = "";
+  EXPECT_FALSE(canSave(timed)) << "a ticked time that was emptied";
+  timed.hasTime = false;
+  EXPECT_TRUE(canSave(timed)) << "an emptied time that is not ticked is not used";
+
   form.title = "  Pay rent ";
   form.notes = " by noon  ";
   form.time = "18:30"; // typed, but the box is off

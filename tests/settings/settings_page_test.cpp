@@ -9,8 +9,7 @@
 #include "store/actions.h"
 #include "store/crash_log.h"
 #include "store/pin.h"
-#include "support/fake_platform.h"
-#include "support/store_fixture.h"
+#include "support/page_fixture.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,74 +25,15 @@
 namespace tavelo {
 namespace {
 
-using testing::FakePlatform;
-using testing::StoreFixture;
-
 // Samples of one effect cue: its tones plus the 20 ms tail.
 std::size_t cueSamples(int lengthMs) {
   return static_cast<std::size_t>((lengthMs + 20) * kSampleRate / 1000);
 }
 
-// The shell with the application's views, showing the settings page.
-class SettingsPageTest : public ::testing::Test {
+// The settings page in the shell.
+class SettingsPageTest : public testing::PageFixture {
 protected:
-  void SetUp() override {
-    clearPageViews();
-    clearStartOfDayTasks();
-    registerApplicationViews();
-  }
-  void TearDown() override {
-    shell.reset();
-    clearPageViews();
-    clearStartOfDayTasks();
-    setLockViewFactory(nullptr);
-  }
-
-  SettingsPage& open() {
-    shell = std::make_unique<AppShell>(*f.store, platform);
-    shell->resize(1200, 800);
-    shell->show();
-    QSignalSpy shown(shell.get(), &AppShell::pageShown);
-    setPage(*f.store, "settings");
-    EXPECT_TRUE(shown.wait(2000));
-    auto* page = qobject_cast<SettingsPage*>(shell->pageView());
-    EXPECT_NE(page, nullptr);
-    return *page;
-  }
-
-  static QPushButton* button(QWidget* root, const QString& text) {
-    for (QPushButton* b : root->findChildren<QPushButton*>())
-      if ((b->text() == text || b->accessibleName() == text) && b->isVisible())
-        return b;
-    return nullptr;
-  }
-  static void press(QWidget* root, const QString& text) {
-    QPushButton* b = button(root, text);
-    ASSERT_NE(b, nullptr) << text.toStdString();
-    // Laid out and scrolled into view first, as a user would see it, so that the click lands
-    // on the button.
-    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (QWidget* w = b->parentWidget(); w; w = w->parentWidget())
-      if (auto* scroll = qobject_cast<QScrollArea*>(w))
-        scroll->ensureWidgetVisible(b);
-    QTest::mouseClick(b, Qt::LeftButton);
-  }
-  static bool shows(QWidget* root, const QString& text) {
-    for (QLabel* l : root->findChildren<QLabel*>())
-      if (l->isVisible() && l->text() == text)
-        return true;
-    return false;
-  }
-  template <class T> static T* field(QWidget* root, const QString& name) {
-    for (T* w : root->findChildren<T*>())
-      if (w->accessibleName() == name)
-        return w;
-    return nullptr;
-  }
-
-  StoreFixture f;
-  FakePlatform platform{&f.local};
-  std::unique_ptr<AppShell> shell;
+  SettingsPage& open() { return openPage<SettingsPage>({}, "settings"); }
 };
 
 TEST_F(SettingsPageTest, ProfileOfSpacesIsSavedAsUserWithTheSaveCue) {

@@ -333,6 +333,9 @@ QWidget* labelled(const QString& text, QWidget* field, QWidget* parent) {
   QLabel* l = label(text, "label", box);
   l->setBuddy(field);
   field->setAccessibleName(text);
+  // A compound field (a date with its calendar button) is typed into through its proxy.
+  if (QWidget* proxy = field->focusProxy())
+    proxy->setAccessibleName(text);
   column->addWidget(l);
   column->addWidget(field);
   return box;
