@@ -198,46 +198,6 @@ private:
   LedgerList* list_;
 };
 
-// This month's spending against the limit: red over it, amber above 80 %, else the accent
-// gradient. Painted from the theme's tokens.
-class BudgetBar : public QWidget {
-public:
-  BudgetBar(double fraction, std::string_view colour, QWidget* parent)
-      : QWidget(parent), fraction_(std::clamp(fraction, 0.0, 1.0)), colour_(colour) {
-    setFixedHeight(6);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const ThemeTokens& t = currentTokens();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(t.border);
-    p.drawRoundedRect(rect(), 3, 3);
-    if (fraction_ <= 0)
-      return;
-    QRectF fill = rect();
-    fill.setWidth(fill.width() * fraction_);
-    if (colour_ == "red") {
-      p.setBrush(t.red);
-    } else if (colour_ == "amber") {
-      p.setBrush(t.amber);
-    } else {
-      QLinearGradient gradient(fill.topLeft(), fill.topRight());
-      gradient.setColorAt(0, t.primary);
-      gradient.setColorAt(1, t.purple);
-      p.setBrush(gradient);
-    }
-    p.drawRoundedRect(fill, 3, 3);
-  }
-
-private:
-  double fraction_;
-  std::string_view colour_;
-};
-
 } // namespace
 
 // --- Ledger list ---------------------------------------------------------------------------------
@@ -858,8 +818,14 @@ QWidget* TransactionsPage::budgetRow(const BudgetRow& r, const std::string& curr
           [this, category = r.category, limit] { openBudgetDialog(category, limit); });
   top->addWidget(edit);
   c->addLayout(top);
-  if (r.budget)
-    c->addWidget(new BudgetBar(r.percent / 100.0, r.barColour(), card));
+  if (r.budget) {
+    // Red over the limit, amber above 80 %, else the accent gradient.
+    auto* bar = new ui::ProgressBar(card);
+    bar->setFill(ui::Paint::named(qs(r.barColour())));
+    bar->setValue(r.percent / 100.0);
+    bar->setAccessibleName("Budget used: " + qs(r.category));
+    c->addWidget(bar);
+  }
   return card;
 }
 

@@ -119,24 +119,6 @@ void paintBadge(QPainter* p, const QRect& box, const PaintedBadge& badge) {
   p->drawText(box, Qt::AlignCenter, badge.text);
 }
 
-// The check box in the reminder's category colour (the theme's quiet line for a category
-// without one), filled with a tick when completed.
-void paintCategoryBox(QPainter* p, const QRect& rect, const QColor& colour, bool checked) {
-  const QRectF box = QRectF(rect).adjusted(1, 1, -1, -1);
-  p->setPen(QPen(colour, 1.5));
-  p->setBrush(checked ? colour : QColor(Qt::transparent));
-  p->drawRoundedRect(box, 6, 6);
-  if (!checked)
-    return;
-  p->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p->setBrush(Qt::NoBrush);
-  QPainterPath tick;
-  tick.moveTo(rect.left() + 5.5, rect.top() + 10.5);
-  tick.lineTo(rect.left() + 8.5, rect.top() + 13.5);
-  tick.lineTo(rect.left() + 14.5, rect.top() + 7);
-  p->drawPath(tick);
-}
-
 // Paints one reminder row from the theme's tokens: box, title with its badges over
 // "category · date · time", and "✕". A completed row is drawn at 60 % opacity.
 class ReminderDelegate : public QStyledItemDelegate {
@@ -168,9 +150,10 @@ public:
     if (r->isCompleted)
       p->setOpacity(0.6);
 
+    // The box in the reminder's category colour (the quiet line for a category without one).
     const QVariant tint = index.data(ReminderListModel::CategoryColourRole);
-    paintCategoryBox(p, list_->checkBoxRect(row), tint.isValid() ? tint.value<QColor>() : k.text3,
-                     r->isCompleted);
+    const QColor boxColour = tint.isValid() ? tint.value<QColor>() : k.text3;
+    ui::paintCheckBox(p, list_->checkBoxRect(row), r->isCompleted, boxColour, boxColour);
 
     const QRect cross = list_->deleteButtonRect(row);
     p->setFont(pixelFont(option.font, 13));

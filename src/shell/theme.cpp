@@ -224,6 +224,8 @@ QString styleSheetFor(const ThemeTokens& t) {
                              "; border-radius: 10px; min-width: 36px; "
                              "max-width: 36px; min-height: 36px; "
                              "max-height: 36px; font-size: 18px;");
+  rule(cls("stat-tile") + ":hover", "border-color: " + primaryGlow + ";");
+  rule(cls("stat-tile") + ":focus", "border-color: " + primary + ";");
 
   // Buttons.
   rule("QPushButton" + cls("btn"), "padding: 8px 16px; border-radius: 10px; font-size: 13px; "

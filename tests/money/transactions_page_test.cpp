@@ -3,6 +3,7 @@
 #include "money_page_fixture.h"
 #include "shell/theme.h"
 #include "shell/ui/fields.h"
+#include "shell/ui/widgets.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -204,9 +205,19 @@ TEST_F(MoneyPage, BudgetTrackerRowsAndRecurringCount) {
   EXPECT_TRUE(shows(&page, "₹4,100 spent / ₹5,000 budget"));
   EXPECT_TRUE(shows(&page, "₹900 spent"));
   EXPECT_FALSE(shows(&page, "Over budget!"));
+  // The bar's fill warns: amber above 80 % of the limit, red over it.
+  const auto budgetFill = [&page](const QString& category) {
+    for (auto* bar : page.findChildren<ui::ProgressBar*>())
+      if (bar->isVisible() && bar->accessibleName() == "Budget used: " + category)
+        return bar->fillName();
+    return QStringLiteral("no bar");
+  };
+  EXPECT_EQ(budgetFill("Food & Dining"), "amber");
+  EXPECT_EQ(budgetFill("Groceries"), "no bar");
 
   addTransaction(*f.store, expense(901, "Food & Dining", "2026-03-04"));
   EXPECT_TRUE(shows(&page, "Over budget!")) << "5,001 of 5,000";
+  EXPECT_EQ(budgetFill("Food & Dining"), "red");
 
   // A row without a budget opens the dialog on its category.
   QPushButton* set = nullptr;

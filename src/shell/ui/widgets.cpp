@@ -248,6 +248,11 @@ void ProgressBar::setValue(double value) {
   animation_.start();
 }
 
+void ProgressBar::setFill(const Paint& fill) {
+  fill_ = fill;
+  update();
+}
+
 void ProgressBar::paintEvent(QPaintEvent*) {
   const ThemeTokens& t = currentTokens();
   QPainter p(this);
@@ -260,10 +265,7 @@ void ProgressBar::paintEvent(QPaintEvent*) {
     return;
   QRectF fill = track;
   fill.setWidth(track.width() * shown_);
-  QLinearGradient gradient(fill.topLeft(), fill.topRight());
-  gradient.setColorAt(0, t.primary);
-  gradient.setColorAt(1, t.purple);
-  p.setBrush(gradient);
+  p.setBrush(fill_.brush(t, fill.topLeft(), fill.topRight()));
   p.drawRoundedRect(fill, 3, 3);
 }
 
@@ -276,28 +278,38 @@ CheckBox::CheckBox(const QString& accessibleName, QWidget* parent) : QAbstractBu
   setToolTip(accessibleName);
 }
 
+void CheckBox::setColour(const Paint& colour) {
+  colour_ = colour;
+  update();
+}
+
 void CheckBox::paintEvent(QPaintEvent*) {
   const ThemeTokens& t = currentTokens();
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-  if (isChecked()) {
-    p.setPen(QPen(t.primary, 1));
-    p.setBrush(t.primary);
-  } else {
-    p.setPen(QPen(hasFocus() ? t.primary : t.border2, 1));
-    p.setBrush(Qt::transparent);
-  }
-  p.drawRoundedRect(box, 6, 6);
-  if (isChecked()) {
-    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QColor fill = colour_.colour(t);
+  const QColor quiet = colour_.isData() ? fill : t.border2;
+  paintCheckBox(&p, rect(), isChecked(), fill, hasFocus() ? t.primary : quiet);
+}
+
+void paintCheckBox(QPainter* p, const QRect& rect, bool checked, const QColor& fill,
+                   const QColor& outline) {
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing);
+  const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
+  p->setPen(QPen(checked ? fill : outline, 1));
+  p->setBrush(checked ? fill : QColor(Qt::transparent));
+  p->drawRoundedRect(box, 6, 6);
+  if (checked) {
+    p->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p->setBrush(Qt::NoBrush);
+    const QPointF o = rect.topLeft();
     QPainterPath tick;
-    tick.moveTo(5.5, 10.5);
-    tick.lineTo(8.5, 13.5);
-    tick.lineTo(14.5, 7);
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(tick);
+    tick.moveTo(o + QPointF(5.5, 10.5));
+    tick.lineTo(o + QPointF(8.5, 13.5));
+    tick.lineTo(o + QPointF(14.5, 7));
+    p->drawPath(tick);
   }
+  p->restore();
 }
 
 ListRow::ListRow(QWidget* parent) : QFrame(parent) {

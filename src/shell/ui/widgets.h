@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/paint.h"
+
 #include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <vector>
 
 class QHBoxLayout;
+class QPainter;
 class QVBoxLayout;
 
 // The shared widget kit: every page is built from these, styled only through the theme's style
@@ -71,7 +74,7 @@ class StatCard : public QFrame {
 public:
   StatCard(const QString& icon, const QString& label, const QString& value, const QString& sub = {},
            QWidget* parent = nullptr);
-  void setValue(const QString& value);
+  virtual void setValue(const QString& value); // a tile names itself by its value too
   void setSub(const QString& sub);
   QLabel* valueLabel() const { return value_; }
 
@@ -113,11 +116,16 @@ public:
 // A 6 px bar whose fill glides to a new value over 0.4 s.
 class ProgressBar : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString fillName READ fillName)
 public:
   explicit ProgressBar(QWidget* parent = nullptr);
   // 0 … 1
   void setValue(double value);
   double value() const { return target_; }
+  // The accent gradient unless set: a warning tone, or a record's own colour.
+  void setFill(const Paint& fill);
+  const Paint& fill() const { return fill_; }
+  QString fillName() const { return fill_.name(); }
   QSize sizeHint() const override { return {120, 6}; }
 
 protected:
@@ -126,19 +134,34 @@ protected:
 private:
   double shown_ = 0;
   double target_ = 0;
+  Paint fill_;
   QVariantAnimation animation_;
 };
 
 // A 20 px square check box drawn in the theme's colours.
 class CheckBox : public QAbstractButton {
   Q_OBJECT
+  Q_PROPERTY(QString colourName READ colourName)
 public:
   explicit CheckBox(const QString& accessibleName, QWidget* parent = nullptr);
   QSize sizeHint() const override { return {20, 20}; }
+  // What fills the checked box: the primary tone unless set. A record's own colour also rings the
+  // unchecked box, so the record's colour shows either way.
+  void setColour(const Paint& colour);
+  const Paint& colour() const { return colour_; }
+  QString colourName() const { return colour_.name(); }
 
 protected:
   void paintEvent(QPaintEvent*) override;
+
+private:
+  Paint colour_ = Tone::Primary;
 };
+
+// The check box's look for views that paint one per row: `rect` is the 20 px square, filled with
+// `fill` and ticked when checked, else ringed with `outline`.
+void paintCheckBox(QPainter* painter, const QRect& rect, bool checked, const QColor& fill,
+                   const QColor& outline);
 
 // A list row: highlighted under the pointer, a line between consecutive rows.
 class ListRow : public QFrame {

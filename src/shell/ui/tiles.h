@@ -1,0 +1,91 @@
+#pragma once
+
+#include "shell/ui/widgets.h"
+
+#include <QFrame>
+#include <QString>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace tavelo {
+class AppStore;
+}
+
+// Overview pages: figures that lead to their page, and short lists of what is next.
+namespace tavelo::ui {
+
+// A stat card that, given a page id, is also a way to that page: Tab reaches it, Enter, Space or a
+// click activates it, and a screen reader sees a button named by its label and value.
+class StatTile : public StatCard {
+  Q_OBJECT
+public:
+  StatTile(const QString& icon, const QString& label, const QString& value, const QString& sub = {},
+           const QString& pageId = {}, QWidget* parent = nullptr);
+  void setValue(const QString& value) override;
+  // An empty id makes it a plain card again.
+  void setPageId(const QString& pageId);
+  QString pageId() const { return pageId_; }
+  // Opens the tile's page on activation (the page may connect `activated` itself instead).
+  void opensPageIn(AppStore& store);
+  void activate();
+
+signals:
+  void activated(const QString& pageId);
+
+protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  void rename();
+
+  QString label_;
+  QString pageId_;
+  bool pressed_ = false;
+};
+
+// A titled card with the first few of a list (today's doses, upcoming bills), an optional action
+// ("See all") in its header, and a text of its own when the list is empty.
+class ShortList : public QFrame {
+  Q_OBJECT
+public:
+  struct Row {
+    QString icon;
+    QString text;
+    QString rightText;
+    QString badge;
+    // A badge colour name of the kit ("cyan", "green", …) or a record's own colour "#RRGGBB".
+    QString badgeColour = QStringLiteral("cyan");
+  };
+
+  ShortList(const QString& title, int maxRows, const QString& emptyText, QWidget* parent = nullptr);
+  // Puts the action button in the header (once); its clicks come as `actionClicked`.
+  QPushButton* setAction(const QString& text);
+  QPushButton* action() const { return action_; }
+  void setEmptyText(const QString& text);
+  // Replaces the rows; only the first maxRows are shown.
+  void setRows(std::vector<Row> rows);
+  int rowCount() const { return total_; }
+  int shownCount() const { return static_cast<int>(rows_.size()); }
+  const std::vector<ListRow*>& rowWidgets() const { return rows_; }
+  QLabel* emptyLabel() const { return empty_; }
+
+signals:
+  void actionClicked();
+
+private:
+  void describe();
+
+  int maxRows_;
+  int total_ = 0;
+  QHBoxLayout* header_;
+  QVBoxLayout* list_;
+  QLabel* empty_;
+  QPushButton* action_ = nullptr;
+  std::vector<ListRow*> rows_;
+};
+
+} // namespace tavelo::ui

@@ -1,0 +1,169 @@
+#include "shell/ui/tiles.h"
+#include "store/actions.h"
+#include "support/store_fixture.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace tavelo::ui {
+namespace {
+
+// A shown window with a button ahead of whatever the test adds, so Tab order can be checked.
+class KitTiles : public ::testing::Test {
+protected:
+  KitTiles() {
+    auto* c = new QVBoxLayout(&window);
+    before = new QPushButton("Before", &window);
+    c->addWidget(before);
+  }
+  template <class W> W* add(W* widget) {
+    window.layout()->addWidget(widget);
+    window.show();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents(); // widgets added to a shown window appear on the next turn
+    EXPECT_TRUE(widget->isVisible());
+    return widget;
+  }
+
+  QWidget window;
+  QPushButton* before;
+};
+
+TEST_F(KitTiles, ATileWithAPageIsActivatedByClickEnterAndSpace) {
+  auto* tile = add(new StatTile("💊", "Doses today", "3/4", "1 left", "medications"));
+  QSignalSpy spy(tile, &StatTile::activated);
+  const std::function<void()> ways[] = {
+      [&] { QTest::mouseClick(tile, Qt::LeftButton); },
+      [&] { QTest::keyClick(tile, Qt::Key_Return); },
+      [&] { QTest::keyClick(tile, Qt::Key_Enter); },
+      [&] { QTest::keyClick(tile, Qt::Key_Space); },
+  };
+  for (const auto& activate : ways) {
+    spy.clear();
+    activate();
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.front().front().toString(), "medications");
+  }
+
+  spy.clear();
+  QTest::keyClick(tile, Qt::Key_A);
+  QTest::mousePress(tile, Qt::LeftButton);
+  QTest::mouseRelease(tile, Qt::LeftButton, {}, QPoint(-5, -5));
+  QTest::mouseClick(tile, Qt::RightButton);
+  EXPECT_EQ(spy.size(), 0) << "other keys, a release outside and the right button do nothing";
+}
+
+TEST_F(KitTiles, TabReachesOnlyTilesThatLeadSomewhere) {
+  auto* plain = add(new StatTile({}, "Streak", "5 days"));
+  auto* link = add(new StatTile({}, "Reminders", "2", {}, "reminders"));
+  QSignalSpy spy(plain, &StatTile::activated);
+  before->setFocus();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), link) << "the plain card is passed over";
+  QTest::mouseClick(plain, Qt::LeftButton);
+  QTest::keyClick(plain, Qt::Key_Return);
+  EXPECT_EQ(spy.size(), 0);
+
+  link->setPageId({});
+  EXPECT_EQ(link->focusPolicy(), Qt::NoFocus) << "an emptied page id makes a plain card again";
+  plain->setPageId("habits");
+  EXPECT_EQ(plain->focusPolicy(), Qt::StrongFocus);
+  QTest::keyClick(plain, Qt::Key_Space);
+  EXPECT_EQ(spy.size(), 1);
+}
+
+TEST_F(KitTiles, AScreenReaderSeesAButtonNamedByLabelAndValue) {
+  auto* tile = add(new StatTile("💳", "Spent this month", "₹4,100", {}, "money"));
+  EXPECT_EQ(tile->accessibleName(), "Spent this month ₹4,100");
+  StatCard* card = tile;
+  card->setValue("₹4,500"); // pages that keep a StatCard* still rename the tile
+  EXPECT_EQ(tile->accessibleName(), "Spent this month ₹4,500");
+
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(tile);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::Button);
+  EXPECT_EQ(a->text(QAccessible::Name), "Spent this month ₹4,500");
+  QAccessibleActionInterface* actions = a->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  QSignalSpy spy(tile, &StatTile::activated);
+  actions->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(spy.size(), 1) << "pressed through the screen reader";
+
+  tile->setPageId({});
+  EXPECT_NE(a->role(), QAccessible::Button);
+  EXPECT_EQ(tile->accessibleName(), "Spent this month") << "a plain card is named by its label";
+}
+
+TEST_F(KitTiles, ActivationOpensThePageInTheStore) {
+  testing::StoreFixture f;
+  setModule(*f.store, "health");
+  auto* tile = add(new StatTile("🌙", "Sleep", "7.5 h", {}, "sleep"));
+  tile->opensPageIn(*f.store);
+  QTest::keyClick(tile, Qt::Key_Return);
+  EXPECT_EQ(f.state().page, "sleep");
+}
+
+QStringList rowNames(const ShortList& list) {
+  QStringList names;
+  for (const ListRow* r : list.rowWidgets())
+    names << r->accessibleName();
+  return names;
+}
+
+TEST_F(KitTiles, ShortListShowsTheFirstRowsAndCountsThemAll) {
+  auto* list = add(new ShortList("Upcoming bills", 3, "Nothing due"));
+  EXPECT_EQ(list->accessibleName(), "Upcoming bills");
+  EXPECT_EQ(list->accessibleDescription(), "Nothing due");
+  EXPECT_TRUE(list->emptyLabel()->isVisible());
+
+  std::vector<ShortList::Row> rows;
+  for (const char* name : {"Rent", "Power", "Water", "Phone", "Internet"})
+    rows.push_back({"🧾", name, "₹100", {}, "cyan"});
+  rows[1].badge = "Tomorrow";
+  rows[1].badgeColour = "amber";
+  rows[2].badge = "Mine";
+  rows[2].badgeColour = "#EC4899";
+  list->setRows(rows);
+  EXPECT_EQ(list->rowCount(), 5);
+  EXPECT_EQ(list->shownCount(), 3);
+  EXPECT_EQ(rowNames(*list),
+            (QStringList{"Rent, ₹100", "Power, Tomorrow, ₹100", "Water, Mine, ₹100"}));
+  EXPECT_EQ(list->accessibleDescription(), "5 items, 3 shown");
+  EXPECT_FALSE(list->emptyLabel()->isVisible());
+  EXPECT_TRUE(list->rowWidgets().back()->property("last").toBool());
+
+  list->setRows({{{}, "Gas", {}, {}, "cyan"}});
+  EXPECT_EQ(rowNames(*list), QStringList{"Gas"}) << "rows are replaced, not added";
+  EXPECT_EQ(list->findChildren<ListRow*>().size(), 1);
+  EXPECT_EQ(list->accessibleDescription(), "1 item");
+
+  list->setRows({});
+  EXPECT_EQ(list->shownCount(), 0);
+  EXPECT_TRUE(list->emptyLabel()->isVisible());
+  list->setEmptyText("All paid");
+  EXPECT_EQ(list->accessibleDescription(), "All paid");
+}
+
+TEST_F(KitTiles, ShortListActionIsOneButtonInItsHeader) {
+  auto* list = add(new ShortList("Today's doses", 4, "No doses today"));
+  EXPECT_EQ(list->action(), nullptr);
+  QPushButton* action = list->setAction("See all");
+  EXPECT_EQ(list->setAction("View all"), action) << "set again, the same button is renamed";
+  EXPECT_EQ(action->text(), "View all");
+  EXPECT_EQ(action->accessibleName(), "View all: Today's doses");
+  QSignalSpy spy(list, &ShortList::actionClicked);
+  QTest::mouseClick(action, Qt::LeftButton);
+  EXPECT_EQ(spy.size(), 1);
+}
+
+} // namespace
+} // namespace tavelo::ui
