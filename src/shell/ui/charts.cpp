@@ -499,7 +499,8 @@ void TrendLine::paintEvent(QPaintEvent*) {
   for (std::size_t i = 0; i < at.size(); ++i) {
     if (!all && i != 0 && i + 1 != at.size())
       continue;
-    const double w = std::max(slot, metrics.horizontalAdvance(points_[i].label));
+    // As wide as its text, so it stays under its point unless the edge pushes it in.
+    const double w = metrics.horizontalAdvance(points_[i].label) + 4;
     QRectF box(at[i].x() - w / 2, plot.bottom() + 6, w, kLabelRoom - 2);
     box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, width() - w)));
     p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, points_[i].label);

@@ -81,8 +81,9 @@ void Dialog::fitToWindow() {
   const int maxHeight = static_cast<int>(rect().height() * 0.9);
   card_->setFixedWidth(width);
   // The body scrolls once the card would pass 90% of the window's height.
+  // The card's border (from the style sheet) takes its share of the height too.
   const int wanted = card_->layout()->sizeHint().height() + scroll_->widget()->sizeHint().height() -
-                     scroll_->sizeHint().height();
+                     scroll_->sizeHint().height() + 2 * card_->frameWidth();
   const int height = std::min(maxHeight, std::max(wanted, 120));
   card_->setFixedHeight(height);
   card_->move((rect().width() - width) / 2, (rect().height() - height) / 2);
