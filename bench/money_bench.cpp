@@ -2,6 +2,7 @@
 #include "core/dates.h"
 #include "money/TransactionsPage.h"
 #include "money/transactions.h"
+#include "shell/ui/card_list.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -87,13 +88,15 @@ BENCHMARK(BM_Categories)->Unit(benchmark::kMillisecond);
 // The filter, then the list view taking the new rows and painting once.
 void BM_FilterAndModelReset(benchmark::State& state) {
   const Collection<Transaction> all = ledger(false);
-  LedgerList list;
-  list.resize(900, LedgerList::kRowHeight * 10);
+  ui::CardList list(kLedgerRowHeight);
+  list.resize(900, kLedgerRowHeight * 10);
   list.show();
   std::int64_t i = 0;
   for (auto _ : state) {
     const LedgerFilter f = filterFor(i++);
-    list.ledger()->setRows(all, ledgerRows(all, f), "₹");
+    // A new identity each time: every round resets, as a changed filter does.
+    list.cards()->update(ui::ListIdentity().add(i),
+                         [&] { return ledgerCards(all, ledgerRows(all, f), "₹"); });
     list.viewport()->repaint();
   }
 }

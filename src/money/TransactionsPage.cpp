@@ -8,27 +8,23 @@
 #include "money/receipt_text.h"
 #include "shell/background.h"
 #include "shell/theme.h"
+#include "shell/ui/card_list.h"
 #include "shell/ui/widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QStyledItemDelegate>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -45,7 +41,6 @@ namespace {
 constexpr int kVisibleRows = 10; // the list scrolls beyond this many
 constexpr int kPictureWidth = 160;
 constexpr int kScanCardWidth = 560;
-constexpr int kIconTileAlpha = 0x26;
 
 // A required date field (a transaction always has a date) showing `key`.
 ui::DateField* dateField(const QString& key) {
@@ -90,180 +85,26 @@ QString rowLine(const Transaction& t) {
   return qs(t.category) + " · " + qs(dates::displayDate(t.date.substr(0, 10)));
 }
 
-// Paints one ledger row from the theme's tokens: icon tile, note, "category · date", amount, "✕".
-class LedgerDelegate : public QStyledItemDelegate {
-public:
-  explicit LedgerDelegate(LedgerList* list) : QStyledItemDelegate(list), list_(list) {}
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), LedgerList::kRowHeight};
-  }
-
-  void paint(QPainter* p, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    const Transaction* t = list_->ledger()->at(index.row());
-    if (!t)
-      return;
-    const ThemeTokens& k = currentTokens();
-    const bool income = t->type == "income";
-    const QColor tone = income ? k.green : k.red;
-    const QRect r = option.rect;
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver))
-      p->fillRect(r, option.state & QStyle::State_Selected ? k.primaryDim : k.bgCard2);
-    if (index.row() + 1 < list_->ledger()->rowCount()) {
-      p->setPen(k.border);
-      p->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
-    }
-
-    // Icon on a tint of the row's tone.
-    const QRect tile(r.left() + 16, r.top() + (r.height() - 38) / 2, 38, 38);
-    QColor back = tone;
-    back.setAlpha(kIconTileAlpha);
-    p->setPen(Qt::NoPen);
-    p->setBrush(back);
-    p->drawRoundedRect(tile, 10, 10);
-    QFont iconFont = option.font;
-    iconFont.setPixelSize(18);
-    p->setFont(iconFont);
-    p->setPen(k.text1);
-    p->drawText(tile, Qt::AlignCenter, qs(ledgerIcon(*t)));
-
-    // Amount and "✕" on the right.
-    const QRect cross = list_->deleteButtonRect(index.row()).translated(0, 0);
-    QFont small = option.font;
-    small.setPixelSize(14);
-    p->setFont(small);
-    const bool overCross = (option.state & QStyle::State_MouseOver) &&
-                           cross.contains(list_->viewport()->mapFromGlobal(QCursor::pos()));
-    p->setPen(overCross ? k.red : k.text3);
-    p->drawText(cross, Qt::AlignCenter, QStringLiteral("✕"));
-
-    QFont bold = option.font;
-    bold.setPixelSize(14);
-    bold.setWeight(QFont::DemiBold);
-    const QString amount = signedAmount(*t, list_->ledger()->currency());
-    const int amountWidth = QFontMetrics(bold).horizontalAdvance(amount);
-    const QRect amountRect(cross.left() - 12 - amountWidth, r.top(), amountWidth, r.height());
-    p->setFont(bold);
-    p->setPen(tone);
-    p->drawText(amountRect, Qt::AlignVCenter | Qt::AlignRight, amount);
-
-    // Note over "category · date", cut short to the room left.
-    const int textLeft = tile.right() + 14;
-    const int textWidth = std::max(0, amountRect.left() - 16 - textLeft);
-    const QRect top(textLeft, r.top() + 12, textWidth, 20);
-    const QRect bottom(textLeft, r.top() + 34, textWidth, 18);
-    QFont title = option.font;
-    title.setPixelSize(14);
-    title.setWeight(QFont::Medium);
-    p->setFont(title);
-    p->setPen(k.text1);
-    p->drawText(top, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(title).elidedText(rowTitle(*t), Qt::ElideRight, textWidth));
-    QFont line = option.font;
-    line.setPixelSize(12);
-    p->setFont(line);
-    p->setPen(k.text3);
-    p->drawText(bottom, Qt::AlignLeft | Qt::AlignVCenter,
-                QFontMetrics(line).elidedText(rowLine(*t), Qt::ElideRight, textWidth));
-    p->restore();
-  }
-
-  bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&,
-                   const QModelIndex& index) override {
-    if (event->type() != QEvent::MouseButtonRelease)
-      return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton ||
-        !list_->deleteButtonRect(index.row()).contains(mouse->position().toPoint()))
-      return false;
-    if (const Transaction* t = list_->ledger()->at(index.row()))
-      emit list_->deleteRequested(t->id);
-    return true;
-  }
-
-  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                 const QModelIndex& index) override {
-    if (event->type() == QEvent::ToolTip &&
-        list_->deleteButtonRect(index.row()).contains(event->pos())) {
-      QToolTip::showText(event->globalPos(), "Delete transaction", view);
-      return true;
-    }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
-  }
-
-private:
-  LedgerList* list_;
-};
-
 } // namespace
 
 // --- Ledger list ---------------------------------------------------------------------------------
 
-void LedgerModel::setRows(Collection<Transaction> source, std::vector<const Transaction*> rows,
-                          std::string currency) {
-  beginResetModel();
-  source_ = std::move(source);
-  rows_ = std::move(rows);
-  currency_ = std::move(currency);
-  endResetModel();
-}
-
-const Transaction* LedgerModel::at(int row) const {
-  return row >= 0 && static_cast<std::size_t>(row) < rows_.size()
-             ? rows_[static_cast<std::size_t>(row)]
-             : nullptr;
-}
-
-int LedgerModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-QVariant LedgerModel::data(const QModelIndex& index, int role) const {
-  const Transaction* t = at(index.row());
-  if (!t)
-    return {};
-  switch (role) {
-  case Qt::DisplayRole:
-    return rowTitle(*t);
-  case Qt::AccessibleTextRole:
-    return rowTitle(*t) + ", " + rowLine(*t) + ", " + signedAmount(*t, currency_);
-  case Qt::ToolTipRole:
-    return rowTitle(*t);
-  default:
-    return {};
-  }
-}
-
-LedgerList::LedgerList(QWidget* parent) : QListView(parent), model_(new LedgerModel(this)) {
-  setModel(model_);
-  setItemDelegate(new LedgerDelegate(this));
-  setUniformItemSizes(true); // 100,000 rows lay out at once
-  setMouseTracking(true);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setAccessibleName("Transactions");
-  setAccessibleDescription("Press Delete to remove the selected transaction");
-  viewport()->setAttribute(Qt::WA_Hover);
-}
-
-QRect LedgerList::deleteButtonRect(int row) const {
-  const QRect r = visualRect(model_->index(row, 0));
-  return QRect(r.right() - 16 - 28, r.top() + (r.height() - 28) / 2, 28, 28);
-}
-
-void LedgerList::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
-    if (const Transaction* t = model_->at(currentIndex().row())) {
-      emit deleteRequested(t->id);
-      return;
-    }
-  }
-  QListView::keyPressEvent(event);
+ui::CardSource ledgerCards(Collection<Transaction> source, std::vector<const Transaction*> rows,
+                           std::string currency) {
+  return ui::recordCards(
+      std::move(source), std::move(rows), [currency = std::move(currency)](const Transaction& t) {
+        ui::CardRow card;
+        card.id = t.id;
+        card.icon = qs(ledgerIcon(t));
+        card.iconTone = t.type == "income" ? ui::Tone::Green : ui::Tone::Red;
+        card.title = rowTitle(t);
+        card.sub = rowLine(t);
+        card.value = signedAmount(t, currency);
+        card.valueTone = card.iconTone;
+        card.actions.push_back(
+            ui::CardAction::button("delete", "✕", ui::ActionLook::Danger, "Delete transaction"));
+        return card;
+      });
 }
 
 // --- Date range filter ---------------------------------------------------------------------------
@@ -617,9 +458,15 @@ TransactionsPage::TransactionsPage(PageContext& context, QWidget* parent)
   listCard_ = ui::frame("card", ledgerPanel_);
   auto* listBox = new QVBoxLayout(listCard_);
   listBox->setContentsMargins(0, 0, 0, 0);
-  list_ = new LedgerList(listCard_);
-  connect(list_, &LedgerList::deleteRequested, this,
-          [this](const std::string& id) { askDelete(id); });
+  list_ = new ui::CardList(kLedgerRowHeight, listCard_);
+  list_->setVisibleRows(kVisibleRows);
+  list_->setAccessibleName("Transactions");
+  list_->setAccessibleDescription("Press Delete to remove the selected transaction");
+  connect(list_, &ui::CardList::actionTriggered, this,
+          [this](const std::string& id, const QString& key) {
+            if (key == "delete")
+              askDelete(id);
+          });
   listBox->addWidget(list_);
   ledger->addWidget(listCard_);
 
@@ -743,12 +590,21 @@ void TransactionsPage::refreshLedger() {
   reset_->setVisible(type_ != "all" || category_ != "all" || range_->key() != qs(kDefaultRange));
   typeTabs_->setCurrent(type_);
 
-  std::vector<const Transaction*> rows = ledgerRows(state.transactions, filter);
-  const int shown = static_cast<int>(std::min<std::size_t>(rows.size(), kVisibleRows));
-  list_->ledger()->setRows(state.transactions, std::move(rows), currency);
-  list_->setFixedHeight(shown * LedgerList::kRowHeight);
-  listCard_->setVisible(shown > 0);
-  empty_->setVisible(shown == 0);
+  // The same records under the same filter keep the list as it is: scroll and selection stay.
+  ui::ListIdentity identity;
+  identity.addSource(state.transactions.identity())
+      .add(currency)
+      .add(filter.range.key)
+      .add(filter.range.from)
+      .add(filter.range.to)
+      .add(filter.type)
+      .add(filter.category);
+  list_->cards()->update(identity, [&] {
+    return ledgerCards(state.transactions, ledgerRows(state.transactions, filter), currency);
+  });
+  const bool any = list_->cards()->rowCount() > 0;
+  listCard_->setVisible(any);
+  empty_->setVisible(!any);
 }
 
 void TransactionsPage::resetFilters() {

@@ -6,9 +6,7 @@
 #include "store/app_store.h"
 #include "transactions.h"
 
-#include <QAbstractListModel>
 #include <QFrame>
-#include <QListView>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -29,51 +27,18 @@ class Clock;
 class Platform;
 
 namespace ui {
+class CardList;
+struct CardSource;
 class PageHeader;
 class Segmented;
 class StatCard;
 } // namespace ui
 
-// The rows of the ledger list: pointers into a transactions collection that the model keeps alive.
-class LedgerModel : public QAbstractListModel {
-  Q_OBJECT
-public:
-  using QAbstractListModel::QAbstractListModel;
-
-  // One reset for a whole new list.
-  void setRows(Collection<Transaction> source, std::vector<const Transaction*> rows,
-               std::string currency);
-  const Transaction* at(int row) const;
-  const std::string& currency() const { return currency_; }
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-  Collection<Transaction> source_;
-  std::vector<const Transaction*> rows_;
-  std::string currency_;
-};
-
-// The list of transactions: one painted row each; "✕" or the Delete key asks to remove a row.
-class LedgerList : public QListView {
-  Q_OBJECT
-public:
-  explicit LedgerList(QWidget* parent = nullptr);
-  LedgerModel* ledger() const { return model_; }
-  // Where the "✕" of a row is drawn, in the viewport's coordinates.
-  QRect deleteButtonRect(int row) const;
-  static constexpr int kRowHeight = 64;
-
-signals:
-  void deleteRequested(const std::string& id);
-
-protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
-private:
-  LedgerModel* model_;
-};
+// The ledger's rows as card rows: icon, note over "category · date", signed amount and "✕" (action
+// "delete"). The rows point into `source`, which the cards keep alive.
+ui::CardSource ledgerCards(Collection<Transaction> source, std::vector<const Transaction*> rows,
+                           std::string currency);
+inline constexpr int kLedgerRowHeight = 64;
 
 // The nine range chips and, for "Custom", two date fields with "Apply".
 class DateRangeFilter : public QFrame {
@@ -164,7 +129,7 @@ public:
   // Page state (for tests).
   QString tab() const { return tab_; }
   DateRangeFilter* rangeFilter() const { return range_; }
-  LedgerList* list() const { return list_; }
+  ui::CardList* list() const { return list_; }
   TransactionDialog* transactionDialog() const { return transactionDialog_; }
   BudgetDialog* budgetDialog() const { return budgetDialog_; }
   ReceiptScanDialog* scanDialog() const { return scanDialog_; }
@@ -212,7 +177,7 @@ private:
   QComboBox* categories_;
   QPushButton* reset_;
   QFrame* listCard_;
-  LedgerList* list_;
+  ui::CardList* list_;
   QWidget* empty_;
   QWidget* budgetPanel_;
   QVBoxLayout* budgetBox_;

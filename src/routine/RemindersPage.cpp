@@ -6,6 +6,7 @@
 #include "host/platform.h"
 #include "shell/background.h"
 #include "shell/theme.h"
+#include "shell/ui/card_list.h"
 #include "shell/ui/widgets.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,11 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollArea>
-#include <QStyledItemDelegate>
 #include <QTimeEdit>
 #include <QTimer>
-#include <QToolTip>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
@@ -70,194 +67,6 @@ void makePressable(QAbstractButton* b, const QString& name) {
   b->setAccessibleName(name);
   b->setToolTip(name);
 }
-
-// What the row says to a screen reader: title, status, category and date.
-QString spokenRow(const Reminder& r, bool overdue) {
-  const QString status = r.isCompleted ? "Completed" : (overdue ? "Overdue" : "Pending");
-  return qs(r.title) + ", " + status + ", " + qs(capitalised(r.category)) + " · " + whenText(r);
-}
-
-// A badge as the kit's style draws it: the colour's tint behind its text, in a pill.
-struct PaintedBadge {
-  QString text;
-  QColor colour;
-};
-
-QFont pixelFont(const QFont& base, int pixels, QFont::Weight weight = QFont::Normal) {
-  QFont f = base;
-  f.setPixelSize(pixels);
-  f.setWeight(weight);
-  return f;
-}
-
-// The text as it is when it fits the width, else cut short with "…".
-QString fitted(const QFontMetrics& metrics, const QString& text, int width) {
-  return metrics.horizontalAdvance(text) <= width ? text
-                                                  : metrics.elidedText(text, Qt::ElideRight, width);
-}
-
-int badgeWidth(const QFontMetrics& metrics, const QString& text) {
-  return metrics.horizontalAdvance(text) + 2 * 7 + 2;
-}
-
-// The token behind one of the kit's badge colour names.
-QColor toneColour(const ThemeTokens& k, const QString& tone) {
-  if (tone == "red")
-    return k.red;
-  if (tone == "purple")
-    return k.purple;
-  return k.primary; // the kit's cyan badge
-}
-
-void paintBadge(QPainter* p, const QRect& box, const PaintedBadge& badge) {
-  QColor back = badge.colour;
-  back.setAlphaF(0.15f);
-  p->setPen(Qt::NoPen);
-  p->setBrush(back);
-  p->drawRoundedRect(QRectF(box), 9, 9);
-  p->setPen(badge.colour);
-  p->drawText(box, Qt::AlignCenter, badge.text);
-}
-
-// Paints one reminder row from the theme's tokens: box, title with its badges over
-// "category · date · time", and "✕". A completed row is drawn at 60 % opacity.
-class ReminderDelegate : public QStyledItemDelegate {
-public:
-  explicit ReminderDelegate(ReminderList* list) : QStyledItemDelegate(list), list_(list) {}
-
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), ReminderList::kRowHeight};
-  }
-
-  void paint(QPainter* p, const QStyleOptionViewItem& option,
-             const QModelIndex& index) const override {
-    const int row = index.row();
-    const Reminder* r = list_->reminders()->at(row);
-    if (!r)
-      return;
-    const ThemeTokens& k = currentTokens();
-    const QRect area = option.rect;
-    const QPoint mouse = list_->viewport()->mapFromGlobal(QCursor::pos());
-    const bool hovered = (option.state & QStyle::State_MouseOver) && area.contains(mouse);
-    p->save();
-    p->setRenderHint(QPainter::Antialiasing);
-    if (hovered)
-      p->fillRect(area, k.bgCard2);
-    if (row + 1 < list_->reminders()->rowCount()) {
-      p->setPen(k.border);
-      p->drawLine(area.left(), area.bottom(), area.right(), area.bottom());
-    }
-    if (r->isCompleted)
-      p->setOpacity(0.6);
-
-    // The box in the reminder's category colour (the quiet line for a category without one).
-    const QVariant tint = index.data(ReminderListModel::CategoryColourRole);
-    const QColor boxColour = tint.isValid() ? tint.value<QColor>() : k.text3;
-    ui::paintCheckBox(p, list_->checkBoxRect(row), r->isCompleted, boxColour, boxColour);
-
-    const QRect cross = list_->deleteButtonRect(row);
-    p->setFont(pixelFont(option.font, 13));
-    p->setPen(hovered && cross.contains(mouse) ? k.red : k.text3);
-    p->drawText(cross, Qt::AlignCenter, QStringLiteral("✕"));
-
-    const QRect text = list_->textRect(row);
-    if (list_->hasFocus() && list_->currentIndex() == index) {
-      p->setPen(QPen(k.primary, 1));
-      p->setBrush(Qt::NoBrush);
-      p->drawRoundedRect(QRectF(text).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    }
-    const QRect inner = text.adjusted(4, 2, -4, -2);
-
-    // Badges take their room first; the title is cut short to what is left.
-    std::vector<PaintedBadge> badges;
-    for (const ReminderListModel::Badge& b : list_->reminders()->badges(row))
-      badges.push_back({b.text, toneColour(k, b.tone)});
-    const QFont badgeFont = pixelFont(option.font, 11, QFont::DemiBold);
-    const QFontMetrics badgeMetrics(badgeFont);
-    int badgesWidth = 0;
-    for (const PaintedBadge& b : badges)
-      badgesWidth += 8 + badgeWidth(badgeMetrics, b.text);
-
-    QFont titleFont = pixelFont(option.font, 14, QFont::DemiBold);
-    titleFont.setStrikeOut(r->isCompleted);
-    const QFontMetrics titleMetrics(titleFont);
-    const QString title = qs(typeIcon(r->type)) + " " + qs(r->title);
-    const int titleWidth =
-        std::min(titleMetrics.horizontalAdvance(title), std::max(0, inner.width() - badgesWidth));
-    const QRect top(inner.left(), inner.top() + 2, titleWidth, 20);
-    p->setFont(titleFont);
-    p->setPen(r->isCompleted ? k.text3 : k.text1);
-    p->drawText(top, Qt::AlignLeft | Qt::AlignVCenter, fitted(titleMetrics, title, titleWidth));
-    p->setFont(badgeFont);
-    int x = top.right() + 1;
-    for (const PaintedBadge& b : badges) {
-      const int w = badgeWidth(badgeMetrics, b.text);
-      paintBadge(p, QRect(x + 8, top.top() + 1, w, 18), b);
-      x += 8 + w;
-    }
-
-    const QFont lineFont = pixelFont(option.font, 12);
-    const QFontMetrics lineMetrics(lineFont);
-    const QString category = qs(capitalised(r->category));
-    const int categoryWidth =
-        std::min(lineMetrics.horizontalAdvance(category), std::max(0, inner.width()));
-    const QRect second(inner.left(), top.bottom() + 5, categoryWidth, 16);
-    p->setFont(lineFont);
-    p->setPen(tint.isValid() ? tint.value<QColor>() : k.text1);
-    p->drawText(second, Qt::AlignLeft | Qt::AlignVCenter,
-                fitted(lineMetrics, category, categoryWidth));
-    const int restWidth = std::max(0, inner.right() - second.right());
-    p->setPen(k.text3);
-    p->drawText(QRect(second.right() + 1, second.top(), restWidth, second.height()),
-                Qt::AlignLeft | Qt::AlignVCenter,
-                fitted(lineMetrics, " · " + whenText(*r), restWidth));
-    p->restore();
-  }
-
-  bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem&,
-                   const QModelIndex& index) override {
-    if (event->type() != QEvent::MouseButtonRelease)
-      return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    const Reminder* r = list_->reminders()->at(index.row());
-    if (mouse->button() != Qt::LeftButton || !r)
-      return false;
-    const QPoint at = mouse->position().toPoint();
-    const std::string id = r->id; // the signals below replace the rows
-    if (list_->checkBoxRect(index.row()).contains(at))
-      emit list_->toggleRequested(id);
-    else if (list_->deleteButtonRect(index.row()).contains(at))
-      emit list_->deleteRequested(id);
-    else if (list_->textRect(index.row()).contains(at))
-      emit list_->openRequested(id);
-    else
-      return false;
-    return true;
-  }
-
-  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                 const QModelIndex& index) override {
-    const Reminder* r = list_->reminders()->at(index.row());
-    if (event->type() == QEvent::ToolTip && r) {
-      const QString title = qs(r->title);
-      QString tip;
-      if (list_->checkBoxRect(index.row()).contains(event->pos()))
-        tip = "Complete " + title;
-      else if (list_->deleteButtonRect(index.row()).contains(event->pos()))
-        tip = "Delete " + title;
-      else if (list_->textRect(index.row()).contains(event->pos()))
-        tip = "Open " + title;
-      if (!tip.isEmpty()) {
-        QToolTip::showText(event->globalPos(), tip, view);
-        return true;
-      }
-    }
-    return QStyledItemDelegate::helpEvent(event, view, option, index);
-  }
-
-private:
-  ReminderList* list_;
-};
 
 // A chip of the month grid: its title shortened with "…" to the width it is given.
 class DayChip : public QPushButton {
@@ -358,151 +167,39 @@ std::vector<ui::Choice> choices(const std::vector<std::string_view>& keys,
 
 // --- Reminder list --------------------------------------------------------------------------
 
-void ReminderListModel::setRows(Collection<Reminder> source,
-                                const std::vector<const Reminder*>& rows, dates::Millis now) {
-  beginResetModel();
-  source_ = std::move(source);
-  rows_.clear();
-  rows_.reserve(rows.size());
-  for (const Reminder* r : rows)
-    rows_.push_back(Row{r, isOverdue(*r, now)});
-  endResetModel();
+namespace {
+
+// Box in the category's colour, type icon and title with its badges over "category · date · time",
+// and "✕".
+ui::CardRow reminderCard(const Reminder& r, dates::Millis now) {
+  const bool overdue = isOverdue(r, now);
+  const std::string_view colour = categoryColour(r.category);
+  const QColor tint = colour.empty() ? QColor() : QColor(qs(colour));
+  ui::CardRow card;
+  card.id = r.id;
+  card.titleIcon = qs(typeIcon(r.type));
+  card.title = qs(r.title);
+  card.state = r.isCompleted ? "Completed" : (overdue ? QString() : "Pending"); // else its badge
+  card.done = r.isCompleted;
+  if (overdue)
+    card.badges.emplace_back("Overdue", ui::Tone::Red);
+  if (r.recurrence != "none")
+    card.badges.emplace_back(QStringLiteral("↺"), ui::Tone::Purple, "Repeats " + qs(r.recurrence));
+  if (const std::size_t n = r.images.size(); n > 0)
+    card.badges.emplace_back(QStringLiteral("📷 %1").arg(n), ui::Tone::Primary,
+                             QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "photo" : "photos"));
+  card.subLead = qs(capitalised(r.category));
+  card.subLeadColour = tint;
+  card.sub = " · " + whenText(r);
+  card.actions.push_back(
+      ui::CardAction::check("toggle", r.isCompleted, tint, r.isCompleted ? "Reopen" : "Complete"));
+  card.actions.back().space = true;
+  card.actions.push_back(
+      ui::CardAction::button("delete", "✕", ui::ActionLook::Danger, "Delete reminder"));
+  return card;
 }
 
-const Reminder* ReminderListModel::at(int row) const {
-  return row >= 0 && static_cast<std::size_t>(row) < rows_.size()
-             ? rows_[static_cast<std::size_t>(row)].reminder
-             : nullptr;
-}
-
-bool ReminderListModel::overdue(int row) const {
-  return at(row) && rows_[static_cast<std::size_t>(row)].overdue;
-}
-
-int ReminderListModel::rowOf(const std::string& id) const {
-  auto it =
-      std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) { return r.reminder->id == id; });
-  return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
-}
-
-std::vector<ReminderListModel::Badge> ReminderListModel::badges(int row) const {
-  std::vector<Badge> out;
-  const Reminder* r = at(row);
-  if (!r)
-    return out;
-  if (overdue(row))
-    out.push_back({"Overdue", "red"});
-  if (r->recurrence != "none")
-    out.push_back({QStringLiteral("↺"), "purple"});
-  if (!r->images.empty())
-    out.push_back({QStringLiteral("📷 %1").arg(r->images.size()), "cyan"});
-  return out;
-}
-
-int ReminderListModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-QVariant ReminderListModel::data(const QModelIndex& index, int role) const {
-  const Reminder* r = at(index.row());
-  if (!r)
-    return {};
-  switch (role) {
-  case Qt::DisplayRole:
-  case Qt::AccessibleTextRole:
-    return spokenRow(*r, overdue(index.row()));
-  case CategoryColourRole:
-    if (const std::string_view colour = categoryColour(r->category); !colour.empty())
-      return QColor(qs(colour));
-    return {};
-  default:
-    return {};
-  }
-}
-
-ReminderList::ReminderList(QWidget* parent)
-    : QListView(parent), model_(new ReminderListModel(this)) {
-  setModel(model_);
-  setItemDelegate(new ReminderDelegate(this));
-  setUniformItemSizes(true);
-  setMouseTracking(true);
-  setSelectionMode(QAbstractItemView::NoSelection); // the current row is what keys act on
-  setFrameShape(QFrame::NoFrame);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  setAccessibleName("Reminders");
-  setAccessibleDescription("Space completes the current reminder, Enter opens it, Delete removes "
-                           "it");
-  viewport()->setAttribute(Qt::WA_Hover);
-  viewport()->setCursor(Qt::PointingHandCursor);
-}
-
-void ReminderList::setRows(Collection<Reminder> source, const std::vector<const Reminder*>& rows,
-                           dates::Millis now) {
-  const int previousRow = currentIndex().row();
-  const Reminder* previous = model_->at(previousRow);
-  const std::string id = previous ? previous->id : std::string();
-  model_->setRows(std::move(source), rows, now);
-  int row = id.empty() ? -1 : model_->rowOf(id);
-  if (row < 0 && previousRow >= 0) // removed: the row that took its place
-    row = std::min(previousRow, model_->rowCount() - 1);
-  if (row >= 0)
-    selectionModel()->setCurrentIndex(model_->index(row, 0), QItemSelectionModel::NoUpdate);
-}
-
-QRect ReminderList::checkBoxRect(int row) const {
-  const QRect r = visualRect(model_->index(row, 0));
-  return QRect(r.left() + 16, r.top() + (r.height() - 20) / 2, 20, 20);
-}
-
-QRect ReminderList::deleteButtonRect(int row) const {
-  const QRect r = visualRect(model_->index(row, 0));
-  return QRect(r.right() - 16 - 32, r.top() + (r.height() - 32) / 2, 32, 32);
-}
-
-QRect ReminderList::textRect(int row) const {
-  const QRect r = visualRect(model_->index(row, 0));
-  const int left = checkBoxRect(row).right() + 1 + 12;
-  const int right = deleteButtonRect(row).left() - 12;
-  return QRect(left, r.top() + 10, std::max(0, right - left), r.height() - 20);
-}
-
-void ReminderList::keyPressEvent(QKeyEvent* event) {
-  if (const Reminder* r = model_->at(currentIndex().row())) {
-    const std::string id = r->id;
-    switch (event->key()) {
-    case Qt::Key_Space:
-      emit toggleRequested(id);
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      emit openRequested(id);
-      return;
-    case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-      emit deleteRequested(id);
-      return;
-    default:
-      break;
-    }
-  }
-  QListView::keyPressEvent(event);
-}
-
-void ReminderList::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-  QListView::currentChanged(current, previous);
-  if (!current.isValid() || !hasFocus())
-    return;
-  // The list is as tall as its rows; the page's scroll area brings the current one into view.
-  for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-    if (auto* area = qobject_cast<QScrollArea*>(w); area && area->widget()) {
-      const QRect r = visualRect(current);
-      const QPoint centre = viewport()->mapTo(area->widget(), r.center());
-      area->ensureVisible(centre.x(), centre.y(), 0, r.height());
-      return;
-    }
-}
+} // namespace
 
 // --- Photo import ---------------------------------------------------------------------------
 
@@ -975,9 +672,21 @@ void RemindersPage::rebuild() {
   } else {
     if (!listCard_ || content_ != listCard_)
       replaceContent(buildList());
-    list_->setRows(state.reminders, shown, now);
-    // The page scrolls, not the list: it is as tall as its rows.
-    list_->setFixedHeight(static_cast<int>(shown.size()) * ReminderList::kRowHeight);
+    // Only the reminders, the filters and the day decide the rows; the same ones keep the list.
+    ui::ListIdentity identity;
+    identity.addSource(state.reminders.identity())
+        .add(filters_.status)
+        .add(filters_.category)
+        .add(filters_.type)
+        .add(days.today)
+        .add(days.weekStart)
+        .add(days.weekEnd)
+        .add(days.monthFirst)
+        .add(dates::localDateKey(now)); // overdue from the local day on
+    list_->cards()->update(identity, [&] {
+      return ui::recordCards(state.reminders, shown,
+                             [now](const Reminder& r) { return reminderCard(r, now); });
+    });
   }
   // Keyboard focus stays on the control of the same name (the list, a month button).
   if (!focusName.isEmpty()) {
@@ -1012,13 +721,21 @@ QWidget* RemindersPage::buildList() {
   listCard_ = ui::frame("card");
   auto* box = column(0);
   listCard_->setLayout(box);
-  list_ = new ReminderList(listCard_);
-  connect(list_, &ReminderList::toggleRequested, this,
-          [this](const std::string& id) { toggleReminder(store_, id); });
-  connect(list_, &ReminderList::openRequested, this,
+  list_ = new ui::CardList(kListRowHeight, listCard_);
+  list_->setVisibleRows(0);                                // the page scrolls, not the list
+  list_->setSelectionMode(QAbstractItemView::NoSelection); // the current row is what keys act on
+  list_->setAccessibleName("Reminders");
+  list_->setAccessibleDescription("Space completes the current reminder, Enter opens it, Delete "
+                                  "removes it");
+  connect(list_, &ui::CardList::actionTriggered, this,
+          [this](const std::string& id, const QString& key) {
+            if (key == "toggle")
+              toggleReminder(store_, id);
+            else if (key == "delete")
+              deleteReminder(store_, id);
+          });
+  connect(list_, &ui::CardList::rowActivated, this,
           [this](const std::string& id) { openDetail(id); });
-  connect(list_, &ReminderList::deleteRequested, this,
-          [this](const std::string& id) { deleteReminder(store_, id); });
   box->addWidget(list_);
   return listCard_;
 }

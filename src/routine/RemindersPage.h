@@ -6,10 +6,8 @@
 #include "shell/ui/form_dialog.h"
 #include "store/app_store.h"
 
-#include <QAbstractListModel>
 #include <QFrame>
 #include <QImage>
-#include <QListView>
 #include <QPixmap>
 #include <QPointer>
 #include <QString>
@@ -35,6 +33,7 @@ namespace tavelo {
 class Platform;
 
 namespace ui {
+class CardList;
 class CheckBox;
 class PageHeader;
 class Segmented;
@@ -129,71 +128,6 @@ private:
   QImage image_;
 };
 
-// The rows of the reminder list: pointers into a reminders collection that the model keeps alive,
-// each with whether it was overdue when the rows were taken.
-class ReminderListModel : public QAbstractListModel {
-  Q_OBJECT
-public:
-  using QAbstractListModel::QAbstractListModel;
-  // The category's colour, none for a category outside the six.
-  static constexpr int CategoryColourRole = Qt::UserRole + 1;
-
-  // One reset for a whole new list.
-  void setRows(Collection<Reminder> source, const std::vector<const Reminder*>& rows,
-               dates::Millis now);
-  const Reminder* at(int row) const;
-  bool overdue(int row) const;
-  // The row showing the reminder with that id, or -1.
-  int rowOf(const std::string& id) const;
-  // The badges after a row's title, in order; the tone is the kit's badge colour name.
-  struct Badge {
-    QString text;
-    QString tone;
-    bool operator==(const Badge&) const = default;
-  };
-  std::vector<Badge> badges(int row) const;
-
-  int rowCount(const QModelIndex& parent = {}) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-
-private:
-  struct Row {
-    const Reminder* reminder;
-    bool overdue;
-  };
-  Collection<Reminder> source_;
-  std::vector<Row> rows_;
-};
-
-// The list of reminders, one painted row each: its box, its text and its "✕" answer clicks;
-// Space, Enter and Delete do the same for the current row.
-class ReminderList : public QListView {
-  Q_OBJECT
-public:
-  explicit ReminderList(QWidget* parent = nullptr);
-  ReminderListModel* reminders() const { return model_; }
-  // Takes new rows; the current row stays on the same reminder where it is still shown.
-  void setRows(Collection<Reminder> source, const std::vector<const Reminder*>& rows,
-               dates::Millis now);
-  // Where a row's parts are, in the viewport's coordinates.
-  QRect checkBoxRect(int row) const;
-  QRect textRect(int row) const;
-  QRect deleteButtonRect(int row) const;
-  static constexpr int kRowHeight = 66;
-
-signals:
-  void toggleRequested(const std::string& id);
-  void openRequested(const std::string& id);
-  void deleteRequested(const std::string& id);
-
-protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-
-private:
-  ReminderListModel* model_;
-};
-
 // Page "reminders": dated to-dos as a list or a month grid, with their pictures.
 class RemindersPage : public QFrame {
   Q_OBJECT
@@ -207,8 +141,10 @@ public:
   dates::CivilDate month() const { return month_; }
   ReminderFormDialog* formDialog() const { return form_; }
   ReminderDetailDialog* detailDialog() const { return detail_; }
-  // The list, while the list view shows reminders.
-  ReminderList* list() const { return list_; }
+  // The list, while the list view shows reminders: a box (action "toggle", also Space), the text
+  // (opens the reminder, also Enter) and "✕" (action "delete", also the Delete key).
+  ui::CardList* list() const { return list_; }
+  static constexpr int kListRowHeight = 66;
 
   // Opens the form for a new reminder (empty id) or for the reminder with that id.
   void openForm(const std::string& editId = {});
@@ -243,7 +179,7 @@ private:
   QVBoxLayout* contentBox_;
   QWidget* content_ = nullptr;
   QFrame* listCard_ = nullptr;
-  ReminderList* list_ = nullptr;
+  ui::CardList* list_ = nullptr;
 };
 
 } // namespace tavelo

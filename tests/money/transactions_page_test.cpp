@@ -4,9 +4,11 @@
 #include "shell/theme.h"
 #include "shell/ui/fields.h"
 #include "shell/ui/widgets.h"
+#include "shell/ui/card_list.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,8 +37,17 @@ QString statValue(TransactionsPage& page, const QString& card) {
   return {};
 }
 
-void clickDelete(LedgerList* list, int row) {
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->deleteButtonRect(row).center());
+void clickDelete(ui::CardList* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->actionRect(row, "delete").center());
+}
+
+// The record a ledger row shows.
+const Transaction& shownAt(const AppState& state, const ui::CardList* list, int row) {
+  static const Transaction none;
+  const Transaction* t = state.transactions.findById(list->cards()->idAt(row));
+  if (!t)
+    ADD_FAILURE() << "row " << row << " shows no transaction";
+  return t ? *t : none;
 }
 
 TEST_F(MoneyPage, AddThroughTheDialogThenDeleteWithConfirmation) {
@@ -70,7 +81,7 @@ TEST_F(MoneyPage, AddThroughTheDialogThenDeleteWithConfirmation) {
 
   EXPECT_EQ(page.list()->model()->rowCount(), 1);
   EXPECT_EQ(page.list()->model()->index(0, 0).data(Qt::AccessibleTextRole).toString(),
-            "Weekly groceries, Food & Dining · 10 Mar 2026, −₹1,500");
+            "Weekly groceries, Food & Dining · 10 Mar 2026, −₹1,500. Actions: Delete transaction");
   EXPECT_EQ(statValue(page, "Total Expenses"), "₹1,500");
   EXPECT_EQ(statValue(page, "Net Balance"), "₹1,500");
   EXPECT_TRUE(shows(&page, "Deficit"));
@@ -149,20 +160,20 @@ TEST_F(MoneyPage, RangeTypeAndCategoryFiltersWithReset) {
   // Made today, dated in February.
   addTransaction(*f.store, expense(700, "Shopping", "2026-02-20", "expense", "Shoes"));
   TransactionsPage& page = open();
-  LedgerList* list = page.list();
+  ui::CardList* list = page.list();
   EXPECT_EQ(list->model()->rowCount(), 2) << "February's entry is outside This Month";
   EXPECT_FALSE(visibleButton(&page, "Reset filters"));
 
   press(page.rangeFilter(), "All");
   EXPECT_TRUE(shows(&page, "All Time"));
   ASSERT_EQ(list->model()->rowCount(), 3);
-  EXPECT_EQ(list->ledger()->at(0)->note, "Shoes") << "newest created first";
+  EXPECT_EQ(shownAt(f.state(), list, 0).note, "Shoes") << "newest created first";
   EXPECT_EQ(statValue(page, "Total Expenses"), "₹1,000");
   EXPECT_TRUE(visibleButton(&page, "Reset filters"));
 
   press(&page, "Income");
   ASSERT_EQ(list->model()->rowCount(), 1);
-  EXPECT_EQ(list->ledger()->at(0)->category, "Salary");
+  EXPECT_EQ(shownAt(f.state(), list, 0).category, "Salary");
   EXPECT_EQ(statValue(page, "Total Expenses"), "₹1,000") << "stats ignore type and category";
 
   auto* categories = field<QComboBox>(&page, "Category");
@@ -191,8 +202,30 @@ TEST_F(MoneyPage, RangeTypeAndCategoryFiltersWithReset) {
   page.rangeFilter()->setFields("2026-02-01", "2026-03-01");
   press(&page, "Apply");
   EXPECT_EQ(list->model()->rowCount(), 2);
-  EXPECT_EQ(list->ledger()->at(0)->note, "Shoes");
-  EXPECT_EQ(list->ledger()->at(1)->category, "Salary");
+  EXPECT_EQ(shownAt(f.state(), list, 0).note, "Shoes");
+  EXPECT_EQ(shownAt(f.state(), list, 1).category, "Salary");
+}
+
+TEST_F(MoneyPage, TheLedgerKeepsItsRowsUntilTheyChange) {
+  addTransaction(*f.store, expense(100, "Transport", "2026-03-02"));
+  addTransaction(*f.store, expense(200, "Groceries", "2026-03-03"));
+  TransactionsPage& page = open();
+  ui::CardList* list = page.list();
+  ASSERT_EQ(list->model()->rowCount(), 2);
+  list->setCurrentIndex(list->model()->index(1, 0));
+  const std::string chosen = list->cards()->idAt(1);
+  QSignalSpy resets(list->model(), &QAbstractItemModel::modelReset);
+
+  press(&page, "Budget Tracker");
+  press(&page, "Transactions");
+  setBudget(*f.store, "Transport", 500);
+  EXPECT_EQ(resets.count(), 0) << "the same records under the same filter";
+  EXPECT_EQ(list->currentIndex().row(), 1);
+
+  press(&page, "Expense");
+  EXPECT_EQ(resets.count(), 1);
+  EXPECT_EQ(list->cards()->idAt(list->currentIndex().row()), chosen);
+  EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
 }
 
 TEST_F(MoneyPage, BudgetTrackerRowsAndRecurringCount) {

@@ -5,6 +5,7 @@
 #include "shell/sidebar.h"
 #include "shell/theme.h"
 #include "shell/ui/fields.h"
+#include "shell/ui/card_list.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
 #include "support/page_fixture.h"
@@ -94,16 +95,19 @@ protected:
     return out;
   }
   // The list, driven as a user does: clicks at a row's parts, keys on the list.
-  static ReminderList* list(RemindersPage& page) {
-    ReminderList* l = page.list();
+  static ui::CardList* list(RemindersPage& page) {
+    ui::CardList* l = page.list();
     EXPECT_NE(l, nullptr);
     EXPECT_TRUE(l && l->isVisible());
     return l;
   }
+  static std::string titleAt(const ui::CardListModel* rows, int row) {
+    return rows->index(row).data(Qt::DisplayRole).toString().toStdString();
+  }
   static int rowOf(RemindersPage& page, const std::string& title) {
-    ReminderListModel* rows = list(page)->reminders();
+    ui::CardListModel* rows = list(page)->cards();
     for (int i = 0; i < rows->rowCount(); ++i)
-      if (rows->at(i)->title == title)
+      if (titleAt(rows, i) == title)
         return i;
     ADD_FAILURE() << "no row " << title;
     return -1;
@@ -112,28 +116,27 @@ protected:
     std::vector<std::string> out;
     if (!page.list())
       return out;
-    ReminderListModel* rows = page.list()->reminders();
+    ui::CardListModel* rows = page.list()->cards();
     for (int i = 0; i < rows->rowCount(); ++i)
-      out.push_back(rows->at(i)->title);
+      out.push_back(titleAt(rows, i));
     return out;
   }
   static QString spoken(RemindersPage& page, const std::string& title) {
-    ReminderListModel* rows = list(page)->reminders();
+    ui::CardListModel* rows = list(page)->cards();
     return rows->index(rowOf(page, title)).data(Qt::AccessibleTextRole).toString();
   }
   static std::vector<QString> badgesOf(RemindersPage& page, const std::string& title) {
     std::vector<QString> out;
-    for (const ReminderListModel::Badge& b : list(page)->reminders()->badges(rowOf(page, title)))
+    for (const ui::CardBadge& b : list(page)->cards()->card(rowOf(page, title)).badges)
       out.push_back(b.text);
     return out;
   }
-  static void click(ReminderList* l, const QRect& part) {
+  static void click(ui::CardList* l, const QRect& part) {
     ASSERT_TRUE(l->viewport()->rect().contains(part));
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, part.center());
   }
   std::string currentTitle(RemindersPage& page) {
-    const Reminder* r = list(page)->reminders()->at(list(page)->currentIndex().row());
-    return r ? r->title : std::string();
+    return titleAt(list(page)->cards(), list(page)->currentIndex().row());
   }
 
   void waitUntilIdle(ReminderDetailDialog* detail) {
@@ -186,8 +189,8 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   EXPECT_EQ(subLine(page), "1 pending · ");
   EXPECT_EQ(shell->sidebar()->badgeText("reminders"), "1");
   EXPECT_EQ(titles(page), std::vector<std::string>{"Renew passport"});
-  EXPECT_EQ(spoken(page, "Renew passport"),
-            "Renew passport, Pending, Personal · 10 Mar 2026 · 17:45");
+  EXPECT_EQ(spoken(page, "Renew passport"), "Renew passport, Pending, Personal · 10 Mar 2026 · "
+                                            "17:45. Actions: Complete, Delete reminder");
   EXPECT_TRUE(badgesOf(page, "Renew passport").empty());
 
   // The picture: picked, prepared off the window's thread, stored, shown as a thumbnail.
@@ -223,7 +226,7 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   EXPECT_EQ(badgesOf(page, "Renew passport"), std::vector<QString>{"📷 1"});
 
   // By keyboard: Space on the current row.
-  ReminderList* reminders = list(page);
+  ui::CardList* reminders = list(page);
   EXPECT_EQ(reminders->accessibleName(), "Reminders");
   QApplication::setActiveWindow(shell.get());
   reminders->setFocus();
@@ -232,8 +235,8 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   EXPECT_TRUE(get(id).isCompleted);
   EXPECT_EQ(subLine(page), "0 pending · ");
   EXPECT_EQ(shell->sidebar()->badgeText("reminders"), "");
-  EXPECT_EQ(spoken(page, "Renew passport"),
-            "Renew passport, Completed, Personal · 10 Mar 2026 · 17:45");
+  EXPECT_EQ(spoken(page, "Renew passport"), "Renew passport, Completed, 1 photo, Personal · 10 Mar "
+                                            "2026 · 17:45. Actions: Reopen, Delete reminder");
   EXPECT_EQ(page.list(), reminders) << "the list takes new rows, it is not rebuilt";
   EXPECT_EQ(QApplication::focusWidget(), reminders);
   EXPECT_EQ(currentTitle(page), "Renew passport");
@@ -306,11 +309,11 @@ TEST_F(RemindersPageTest, RowsCarryTheirBadgesAndDeleteAtOnce) {
   };
   EXPECT_EQ(overdueRows(), 2) << "yesterday's call and the 1990 birthday";
   EXPECT_EQ(badgesOf(page, "Team sync"), std::vector<QString>{"↺"});
-  const QModelIndex plain = list(page)->reminders()->index(rowOf(page, "From quick add"));
-  EXPECT_FALSE(plain.data(ReminderListModel::CategoryColourRole).isValid())
+  const QModelIndex plain = list(page)->cards()->index(rowOf(page, "From quick add"));
+  EXPECT_FALSE(plain.data(ui::CardListModel::ColourRole).isValid())
       << "a category outside the six has no colour";
-  const QModelIndex work = list(page)->reminders()->index(rowOf(page, "Team sync"));
-  EXPECT_EQ(work.data(ReminderListModel::CategoryColourRole).value<QColor>(),
+  const QModelIndex work = list(page)->cards()->index(rowOf(page, "Team sync"));
+  EXPECT_EQ(work.data(ui::CardListModel::ColourRole).value<QColor>(),
             QColor(ui::qs(categoryColour("work"))));
 
   press(&page, "Family");
@@ -319,7 +322,7 @@ TEST_F(RemindersPageTest, RowsCarryTheirBadgesAndDeleteAtOnce) {
   press(&page, "All Categories");
   EXPECT_EQ(titles(page).size(), 4u);
 
-  click(list(page), list(page)->deleteButtonRect(rowOf(page, "Yesterday's call")));
+  click(list(page), list(page)->actionRect(rowOf(page, "Yesterday's call"), "delete"));
   EXPECT_EQ(f.state().reminders.findById(overdue), nullptr);
   EXPECT_TRUE(platform.questions.empty()) << "no confirmation";
   EXPECT_EQ(overdueRows(), 1);
@@ -330,17 +333,17 @@ TEST_F(RemindersPageTest, ClicksOnARowReachItsParts) {
   const std::string alpha = add("Alpha", "2026-03-11");
   const std::string beta = add("Beta", "2026-03-12");
   RemindersPage& page = open();
-  ReminderList* reminders = list(page);
+  ui::CardList* reminders = list(page);
 
-  click(reminders, reminders->checkBoxRect(0));
+  click(reminders, reminders->actionRect(0, "toggle"));
   EXPECT_TRUE(get(alpha).isCompleted);
   EXPECT_EQ(titles(page), (std::vector<std::string>{"Beta", "Alpha"})) << "completed last";
   EXPECT_EQ(page.detailDialog(), nullptr);
-  click(reminders, reminders->checkBoxRect(1));
+  click(reminders, reminders->actionRect(1, "toggle"));
   EXPECT_FALSE(get(alpha).isCompleted) << "the box reopens it";
 
   // Between the parts, nothing happens.
-  const QRect box = reminders->checkBoxRect(0);
+  const QRect box = reminders->actionRect(0, "toggle");
   QTest::mouseClick(reminders->viewport(), Qt::LeftButton, {},
                     QPoint(box.left() - 8, box.center().y()));
   EXPECT_FALSE(get(alpha).isCompleted);
@@ -356,7 +359,7 @@ TEST_F(RemindersPageTest, ClicksOnARowReachItsParts) {
 TEST_F(RemindersPageTest, KeysActOnTheCurrentRow) {
   const std::string beta = addThreeInARow();
   RemindersPage& page = open();
-  ReminderList* reminders = list(page);
+  ui::CardList* reminders = list(page);
   QApplication::setActiveWindow(shell.get());
   reminders->setFocus();
   EXPECT_TRUE(reminders->focusPolicy() & Qt::TabFocus) << "reached by Tab";
@@ -391,10 +394,11 @@ TEST_F(RemindersPageTest, KeysActOnTheCurrentRow) {
 TEST_F(RemindersPageTest, TheRowsFollowTheRemindersAndNothingElse) {
   const std::string beta = addThreeInARow();
   RemindersPage& page = open();
-  ReminderList* reminders = list(page);
-  QSignalSpy resets(reminders->reminders(), &QAbstractItemModel::modelReset);
+  ui::CardList* reminders = list(page);
+  QSignalSpy resets(reminders->cards(), &QAbstractItemModel::modelReset);
   EXPECT_EQ(titles(page), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
-  EXPECT_EQ(reminders->height(), 3 * ReminderList::kRowHeight) << "the page scrolls, not the list";
+  EXPECT_EQ(reminders->height(), 3 * RemindersPage::kListRowHeight)
+      << "the page scrolls, not the list";
 
   int changes = 0;
   Observation counting(f.store->observe([&](const AppState&, const AppState&) { ++changes; }));

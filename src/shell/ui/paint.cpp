@@ -9,7 +9,7 @@
 namespace tavelo::ui {
 
 namespace {
-constexpr std::array<std::pair<Tone, const char*>, 7> kToneNames{{
+constexpr std::array<std::pair<Tone, const char*>, 8> kToneNames{{
     {Tone::Accent, "accent"},
     {Tone::Primary, "primary"},
     {Tone::Purple, "purple"},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<Tone, const char*>, 7> kToneNames{{
     {Tone::Amber, "amber"},
     {Tone::Red, "red"},
     {Tone::Muted, "muted"},
+    {Tone::Text, "text"},
 }};
 } // namespace
 
@@ -59,6 +60,8 @@ QColor Paint::colour(const ThemeTokens& t) const {
     return t.red;
   case Tone::Muted:
     return t.text3;
+  case Tone::Text:
+    return t.text1;
   }
   return t.primary;
 }

@@ -13,7 +13,7 @@ namespace tavelo::ui {
 
 // The theme colours a kit widget may be painted in. They are looked up in the tokens in effect at
 // paint time, so a change of theme reaches them.
-enum class Tone { Accent, Primary, Purple, Green, Amber, Red, Muted };
+enum class Tone { Accent, Primary, Purple, Green, Amber, Red, Muted, Text };
 
 // What a bar, a ring segment, a check box or a progress fill is painted in: a tone, or a record's
 // own colour (a medication's, a category's), which is data and not a theme token.
@@ -22,7 +22,8 @@ public:
   Paint() = default;
   Paint(Tone tone) : tone_(tone) {} // implicit: wherever a paint is wanted, a tone will do
   explicit Paint(const QColor& data) : data_(data) {}
-  // "accent", "primary" (or the badges' "cyan"), "purple", "green", "amber", "red", "muted", or a
+  // "accent", "primary" (or the badges' "cyan"), "purple", "green", "amber", "red", "muted",
+  // "text" (the text's own colour), or a
   // colour "#RRGGBB"; anything else is `fallback`.
   static Paint named(const QString& name, Tone fallback = Tone::Accent);
 
