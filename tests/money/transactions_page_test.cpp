@@ -2,9 +2,9 @@
 #include "money/transactions.h"
 #include "money_page_fixture.h"
 #include "shell/theme.h"
+#include "shell/ui/card_list.h"
 #include "shell/ui/fields.h"
 #include "shell/ui/widgets.h"
-#include "shell/ui/card_list.h"
 
 #include <QComboBox>
 #include <QLineEdit>
