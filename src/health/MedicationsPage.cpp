@@ -212,12 +212,6 @@ MedicationsPage::MedicationsPage(PageContext& context, QWidget* parent)
   rebuild();
 }
 
-MedicationsPage::~MedicationsPage() {
-  // The dialog lives on the window; it does not outlast the page it edits for.
-  if (dialog_)
-    dialog_->close();
-}
-
 void MedicationsPage::onChange(const AppState& next, const AppState& previous) {
   const bool changed = !next.medications.sameAs(previous.medications) ||
                        !next.medicationLogs.sameAs(previous.medicationLogs) ||

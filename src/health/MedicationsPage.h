@@ -50,7 +50,6 @@ class MedicationsPage : public QFrame {
   Q_OBJECT
 public:
   explicit MedicationsPage(PageContext& context, QWidget* parent = nullptr);
-  ~MedicationsPage() override;
 
   // Page state (for tests): "today" / "all", the person filter value, "all" / "active" / "paused".
   QString tab() const { return tab_; }

@@ -506,12 +506,8 @@ TransactionsPage::TransactionsPage(PageContext& context, QWidget* parent)
   showTab(tab_);
 }
 
-TransactionsPage::~TransactionsPage() {
-  closeDialogs();
-}
-
 void TransactionsPage::closeDialogs() {
-  // Dialogs live on the window; they do not outlast the page they belong to.
+  // One dialog at a time.
   if (transactionDialog_)
     transactionDialog_->close();
   if (budgetDialog_)

@@ -124,7 +124,6 @@ class TransactionsPage : public QFrame {
   Q_OBJECT
 public:
   explicit TransactionsPage(PageContext& context, QWidget* parent = nullptr);
-  ~TransactionsPage() override;
 
   // Page state (for tests).
   QString tab() const { return tab_; }

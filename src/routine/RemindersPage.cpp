@@ -612,14 +612,6 @@ RemindersPage::RemindersPage(PageContext& context, QWidget* parent)
   rebuild();
 }
 
-RemindersPage::~RemindersPage() {
-  // The dialogs live on the window; they do not outlast the page they belong to.
-  if (form_)
-    form_->close();
-  if (detail_)
-    detail_->close();
-}
-
 void RemindersPage::tintCategoryTabs() {
   for (const ReminderCategory& cat : kReminderCategories) {
     QPushButton* tab = categoryTabs_->buttonFor(qs(cat.key));

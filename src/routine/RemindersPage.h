@@ -133,7 +133,6 @@ class RemindersPage : public QFrame {
   Q_OBJECT
 public:
   explicit RemindersPage(PageContext& context, QWidget* parent = nullptr);
-  ~RemindersPage() override;
 
   // Page state (for tests).
   const ReminderFilters& filters() const { return filters_; }

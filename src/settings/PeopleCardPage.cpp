@@ -90,12 +90,6 @@ PeopleCard::PeopleCard(AppStore& store, Platform& platform, QWidget* parent)
   rebuild(store_.state());
 }
 
-PeopleCard::~PeopleCard() {
-  // The dialog lives on the window; it does not outlast the card it edits for.
-  if (dialog_)
-    dialog_->close();
-}
-
 void PeopleCard::rebuild(const AppState& state) {
   auto* list = new QWidget();
   auto* rows = new QVBoxLayout(list);

@@ -46,7 +46,6 @@ class PeopleCard : public QFrame {
   Q_OBJECT
 public:
   PeopleCard(AppStore& store, Platform& platform, QWidget* parent = nullptr);
-  ~PeopleCard() override;
 
   PersonDialog* dialog() const { return dialog_; }
   // Opens the form for a new person (empty id) or for the person with that id.

@@ -246,11 +246,6 @@ SettingsPage::SettingsPage(PageContext& context, QWidget* parent)
   refreshDiagnostics();
 }
 
-SettingsPage::~SettingsPage() {
-  if (backupDialog_)
-    backupDialog_->close();
-}
-
 void SettingsPage::showConfirmation(const ConfirmationLine& line) {
   confirmation_->showLine(line);
 }

@@ -61,7 +61,6 @@ class SettingsPage : public QFrame {
   Q_OBJECT
 public:
   explicit SettingsPage(PageContext& context, QWidget* parent = nullptr);
-  ~SettingsPage() override;
 
   // For tests.
   ConfirmationBanner* confirmation() const { return confirmation_; }

@@ -122,11 +122,6 @@ SyncCard::SyncCard(AppStore& store, Platform& platform, QWidget* parent)
   refresh(store_.state());
 }
 
-SyncCard::~SyncCard() {
-  if (dialog_)
-    dialog_->close();
-}
-
 void SyncCard::refresh(const AppState& state) {
   const std::optional<std::string> line = lastSyncLine(*state.settings);
   lastSync_->setText(line ? qs(*line) : QString());

@@ -44,7 +44,6 @@ class SyncCard : public QFrame {
   Q_OBJECT
 public:
   SyncCard(AppStore& store, Platform& platform, QWidget* parent = nullptr);
-  ~SyncCard() override;
 
   SyncDialog* dialog() const { return dialog_; }
   void openDialog();

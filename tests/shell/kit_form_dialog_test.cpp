@@ -194,6 +194,29 @@ TEST_F(FormDialogTest, EditInCodeShowsTheChangeAndAnUnknownChoiceStaysUntilChose
   d->close();
 }
 
+TEST_F(FormDialogTest, ADialogGoesWithTheWidgetItWasOpenedFrom) {
+  auto* page = new QWidget(&window);
+  page->show();
+  TripForm goa;
+  goa.name = "Goa";
+  auto* d = new TripDialog(page, "New Trip", "Add Trip", goa);
+  d->onSave([this](const TripForm& f) {
+    saved.push_back(f);
+    return true;
+  });
+  d->open();
+  QPointer<TripDialog> alive(d);
+  QSignalSpy closed(d, &ui::Dialog::closed);
+  delete page; // the page is left while its dialog is open
+  EXPECT_EQ(closed.count(), 1);
+  ASSERT_FALSE(alive.isNull()) << "deleted later, not at once";
+  EXPECT_FALSE(d->isOpen());
+  d->save();
+  EXPECT_TRUE(saved.empty()) << "a closed dialog saves nothing";
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(alive.isNull());
+}
+
 // --- Date and time fields ---------------------------------------------------------------------
 
 TEST(DateFieldText, TypedDatesAreRead) {

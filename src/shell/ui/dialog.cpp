@@ -61,6 +61,10 @@ Dialog::Dialog(QWidget* anywhere, const QString& title, QWidget*)
   setAccessibleName(title);
   if (window_)
     window_->installEventFilter(this);
+  // The dialog lives on the window but belongs to what opened it: it never outlasts it, so a save
+  // can never reach a page that is gone.
+  if (anywhere && anywhere != window_)
+    connect(anywhere, &QObject::destroyed, this, &Dialog::close);
 }
 
 void Dialog::setTitle(const QString& title) {

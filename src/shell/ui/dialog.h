@@ -14,11 +14,12 @@ namespace tavelo::ui {
 // An in-window dialog: a veil over the whole window and a card with a title, "✕", a scrolling
 // body and a footer of right-aligned buttons. A click on the veil and Escape close it (a page may
 // turn either off). Closing hides it, gives the keyboard back to what had it before, and emits
-// closed(); it deletes itself afterwards.
+// closed(); it deletes itself afterwards. It closes too when the widget it was opened from goes.
 class Dialog : public QWidget {
   Q_OBJECT
 public:
-  // `anywhere` is any widget of the window the dialog belongs to.
+  // `anywhere` is the widget the dialog is opened from (a page, a card), in the window it shows
+  // over.
   Dialog(QWidget* anywhere, const QString& title, QWidget* parentForOwnership = nullptr);
 
   QVBoxLayout* body() const { return body_; }
