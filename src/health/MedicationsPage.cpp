@@ -55,18 +55,6 @@ std::pair<QFrame*, QHBoxLayout*> doseRowCard(const std::string& colour) {
   return {card, r};
 }
 
-// The focusable controls inside `root`, in tab order.
-std::vector<QWidget*> focusableIn(QWidget* root) {
-  std::vector<QWidget*> out;
-  for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
-    if (!root->isAncestorOf(w))
-      break;
-    if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(root) && w->isEnabled())
-      out.push_back(w);
-  }
-  return out;
-}
-
 } // namespace
 
 // --- Dialog ---------------------------------------------------------------------------------
@@ -164,21 +152,12 @@ void MedicationDialog::refreshTimes() {
 // --- Page -----------------------------------------------------------------------------------
 
 MedicationsPage::MedicationsPage(PageContext& context, QWidget* parent)
-    : QFrame(parent), store_(context.store), platform_(context.platform) {
-  setAccessibleName("Medications");
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
+    : Page("Medications", {}, parent), store_(context.store), platform_(context.platform) {
+  connect(addHeaderButton("+ Add Medication"), &QPushButton::clicked, this,
+          [this] { openDialog(); });
 
-  header_ = new ui::PageHeader("Medications", {}, this);
-  QPushButton* add = ui::button("+ Add Medication", "btn btn-primary", header_);
-  connect(add, &QPushButton::clicked, this, [this] { openDialog(); });
-  header_->actions()->addWidget(add);
-  page->addWidget(header_);
-
-  auto* body = new ui::PageBody(this);
-  QVBoxLayout* c = body->column();
-  filter_ = new PersonFilter(store_, person_, true, body);
+  QVBoxLayout* c = body();
+  filter_ = new PersonFilter(store_, person_, true, this);
   connect(filter_, &PersonFilter::changed, this, [this](const QString& value) {
     person_ = value;
     rebuild();
@@ -186,7 +165,7 @@ MedicationsPage::MedicationsPage(PageContext& context, QWidget* parent)
   c->addWidget(filter_);
 
   tabs_ = new ui::Segmented({{"today", "Today's Schedule"}, {"all", "All Medications"}},
-                            ui::Segmented::Look::Tabs, body);
+                            ui::Segmented::Look::Tabs, this);
   connect(tabs_, &ui::Segmented::selected, this, [this](const QString& key) {
     tab_ = key;
     rebuild();
@@ -194,18 +173,13 @@ MedicationsPage::MedicationsPage(PageContext& context, QWidget* parent)
   c->addWidget(tabs_, 0, Qt::AlignLeft);
 
   statusTabs_ = new ui::Segmented({{"all", "All"}, {"active", "Active"}, {"paused", "Paused"}},
-                                  ui::Segmented::Look::Chips, body);
+                                  ui::Segmented::Look::Chips, this);
   statusTabs_->setAccessibleName("Status");
   connect(statusTabs_, &ui::Segmented::selected, this, [this](const QString& key) {
     status_ = key;
     rebuild();
   });
   c->addWidget(statusTabs_);
-
-  contentBox_ = column(0);
-  c->addLayout(contentBox_);
-  c->addStretch(1);
-  page->addWidget(body, 1);
 
   observation_ = Observation(store_.observe(
       [this](const AppState& next, const AppState& previous) { onChange(next, previous); }));
@@ -227,30 +201,10 @@ void MedicationsPage::rebuild() {
   const std::vector<DoseRow> rows = todayDoseRows(state, person_.toStdString(), shownDay_);
   const auto pending =
       std::count_if(rows.begin(), rows.end(), [](const DoseRow& r) { return r.pending(); });
-  header_->setSub(QStringLiteral("%1 doses pending today").arg(pending));
+  header()->setSub(QStringLiteral("%1 doses pending today").arg(pending));
   statusTabs_->setVisible(tab_ == "all");
 
-  // Keyboard focus inside the old content moves to the same place in the new one.
-  int focusIndex = -1;
-  if (content_) {
-    const std::vector<QWidget*> before = focusableIn(content_);
-    auto it = std::find(before.begin(), before.end(), QApplication::focusWidget());
-    if (it != before.end())
-      focusIndex = static_cast<int>(it - before.begin());
-    content_->hide();
-    content_->deleteLater(); // one of its buttons may be what led here
-  }
-  content_ = tab_ == "today" ? buildToday(state, rows) : buildAll(state);
-  contentBox_->addWidget(content_);
-  content_->show(); // now, not at the next turn of the event loop: focus may move into it
-  if (focusIndex >= 0) {
-    const std::vector<QWidget*> after = focusableIn(content_);
-    if (!after.empty())
-      after[std::min<std::size_t>(static_cast<std::size_t>(focusIndex), after.size() - 1)]
-          ->setFocus(Qt::OtherFocusReason);
-    else
-      tabs_->buttonFor(tab_)->setFocus(Qt::OtherFocusReason);
-  }
+  setContent(tab_ == "today" ? buildToday(state, rows) : buildAll(state), tabs_->buttonFor(tab_));
 }
 
 QWidget* MedicationsPage::emptyState(const QString& title, const QString& sub) {

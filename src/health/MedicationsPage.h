@@ -46,7 +46,7 @@ private:
 };
 
 // Page "medications": today's doses to mark taken and the list of all medications, per person.
-class MedicationsPage : public QFrame {
+class MedicationsPage : public ui::Page {
   Q_OBJECT
 public:
   explicit MedicationsPage(PageContext& context, QWidget* parent = nullptr);
@@ -81,12 +81,9 @@ private:
   QPointer<MedicationDialog> dialog_;
   std::string shownDay_;
 
-  ui::PageHeader* header_;
   PersonFilter* filter_;
   ui::Segmented* tabs_;
   ui::Segmented* statusTabs_;
-  QVBoxLayout* contentBox_;
-  QWidget* content_ = nullptr;
 };
 
 } // namespace tavelo

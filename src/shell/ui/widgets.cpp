@@ -2,6 +2,7 @@
 
 #include "shell/theme.h"
 
+#include <QApplication>
 #include <QEnterEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
@@ -133,6 +134,66 @@ PageBody::PageBody(QWidget* parent) : QFrame(parent) {
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0); // the page-body style gives the padding
   column_->setSpacing(14);
+}
+
+namespace {
+// The focusable controls inside `root`, in tab order.
+std::vector<QWidget*> focusableIn(QWidget* root) {
+  std::vector<QWidget*> out;
+  for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain()) {
+    if (!root->isAncestorOf(w))
+      break;
+    if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(root) && w->isEnabled())
+      out.push_back(w);
+  }
+  return out;
+}
+} // namespace
+
+Page::Page(const QString& title, const QString& sub, QWidget* parent) : QFrame(parent) {
+  setAccessibleName(title);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  header_ = new PageHeader(title, sub, this);
+  page->addWidget(header_);
+  auto* body = new PageBody(this);
+  body_ = body->column();
+  page->addWidget(body, 1);
+}
+
+QPushButton* Page::addHeaderButton(const QString& text, const QString& styles) {
+  QPushButton* b = button(text, styles, header_);
+  header_->actions()->addWidget(b);
+  return b;
+}
+
+void Page::setContent(QWidget* content, QWidget* focusFallback) {
+  if (!contentBox_) {
+    contentBox_ = column(0);
+    body_->addLayout(contentBox_);
+    body_->addStretch(1);
+  }
+  int focusIndex = -1;
+  if (content_) {
+    const std::vector<QWidget*> before = focusableIn(content_);
+    auto it = std::find(before.begin(), before.end(), QApplication::focusWidget());
+    if (it != before.end())
+      focusIndex = static_cast<int>(it - before.begin());
+    content_->hide();
+    content_->deleteLater(); // one of its buttons may be what led here
+  }
+  content_ = content;
+  contentBox_->addWidget(content_);
+  content_->show(); // now, not at the next turn of the event loop: focus may move into it
+  if (focusIndex < 0)
+    return;
+  const std::vector<QWidget*> after = focusableIn(content_);
+  if (!after.empty())
+    after[std::min<std::size_t>(static_cast<std::size_t>(focusIndex), after.size() - 1)]->setFocus(
+        Qt::OtherFocusReason);
+  else if (focusFallback)
+    focusFallback->setFocus(Qt::OtherFocusReason);
 }
 
 StatCard::StatCard(const QString& icon, const QString& labelText, const QString& value,

@@ -69,6 +69,28 @@ private:
   QVBoxLayout* column_;
 };
 
+// A page: its header over its body, named after its title. Feature pages derive from it and add
+// their sections to body(); what they rebuild after a change goes through setContent().
+class Page : public QFrame {
+  Q_OBJECT
+public:
+  Page(const QString& title, const QString& sub = {}, QWidget* parent = nullptr);
+  PageHeader* header() const { return header_; }
+  QVBoxLayout* body() const { return body_; }
+  // A button at the header's right.
+  QPushButton* addHeaderButton(const QString& text, const QString& styles = "btn btn-primary");
+  // Shows `content` in place of the last content, below the sections. Keyboard focus inside the
+  // old content moves to the same place in the new one, else to `focusFallback`.
+  void setContent(QWidget* content, QWidget* focusFallback = nullptr);
+  QWidget* content() const { return content_; }
+
+private:
+  PageHeader* header_;
+  QVBoxLayout* body_;
+  QVBoxLayout* contentBox_ = nullptr;
+  QWidget* content_ = nullptr;
+};
+
 class StatCard : public QFrame {
   Q_OBJECT
 public:
