@@ -69,9 +69,7 @@ protected:
     return beta;
   }
   const Reminder& get(const std::string& id) const {
-    const Reminder* r = f.state().reminders.findById(id);
-    EXPECT_NE(r, nullptr);
-    return *r;
+    return testing::require(f.state().reminders.findById(id), "reminder " + id);
   }
 
   static QString subLine(RemindersPage& page) {
@@ -95,9 +93,8 @@ protected:
   }
   // The list, driven as a user does: clicks at a row's parts, keys on the list.
   static ReminderList* list(RemindersPage& page) {
-    ReminderList* l = page.list();
-    EXPECT_NE(l, nullptr);
-    EXPECT_TRUE(l && l->isVisible());
+    ReminderList* l = &testing::require(page.list(), "the reminder list");
+    EXPECT_TRUE(l->isVisible());
     return l;
   }
   static int rowOf(RemindersPage& page, const std::string& title) {
@@ -136,9 +133,12 @@ protected:
     return r ? r->title : std::string();
   }
 
-  void waitUntilIdle(ReminderDetailDialog* detail) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !detail->busy(); }, 5000));
-    QTest::qWait(10);
+  // Until the photos are in and the rebuilt dialog is laid out.
+  [[nodiscard]] static bool waitUntilIdle(ReminderDetailDialog* detail) {
+    if (!QTest::qWaitFor([&] { return !detail->busy(); }, 5000))
+      return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
   }
 };
 
@@ -202,7 +202,7 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   press(detail, "+ Add Photo");
   EXPECT_EQ(platform.imagePicks, std::vector<bool>{true}) << "several files at once";
   EXPECT_TRUE(shows(detail, "Adding photos…"));
-  waitUntilIdle(detail);
+  ASSERT_TRUE(waitUntilIdle(detail));
   EXPECT_EQ(get(id).images,
             std::vector<std::string>{platform.preparedImages["/photos/invite.jpg"]});
   EXPECT_FALSE(shows(detail, "Adding photos…"));
@@ -251,7 +251,7 @@ TEST_F(RemindersPageTest, AFileThatFailsIsReportedAndTheOthersAreStillAddedInOrd
   platform.preparedImages = {{"/p/card.jpg", first}, {"/p/venue.png", second}};
 
   press(detail, "+ Add Photo");
-  waitUntilIdle(detail);
+  ASSERT_TRUE(waitUntilIdle(detail));
   EXPECT_EQ(get(id).images, (std::vector<std::string>{first, second}));
   EXPECT_EQ(detail->errors(), QStringList{"Could not read /p/photo.heic — not a picture"});
   EXPECT_TRUE(shows(detail, "Could not read /p/photo.heic — not a picture"));
