@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang in build-fuzz and runs one of them.
 #
-#   bash scripts/fuzz.sh TARGET [SECONDS]     (TARGET: json, store_loader, backup; default 30 s)
+#   bash scripts/fuzz.sh TARGET [SECONDS]     (default 30 s)
+#
+# TARGET: json, store_loader, backup, receipt_text.
 #
 # The seeds in tests/fuzz/corpus/TARGET are only read; what the fuzzer learns is kept in
 # build-fuzz/corpus/TARGET for the next run. An input that breaks a check is saved in

@@ -21,6 +21,6 @@ cmake --build build-asan
 ctest --test-dir build-asan --output-on-failure -j2
 
 # A short run of every fuzz target (longer runs: scripts/fuzz.sh TARGET SECONDS).
-for target in json store_loader backup; do
+for target in json store_loader backup receipt_text; do
   bash scripts/fuzz.sh "$target" 30
 done

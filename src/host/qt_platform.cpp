@@ -79,8 +79,14 @@ std::string writeTextFileAtomically(const QString& path, const std::string& text
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return file.errorString().toStdString();
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-    return file.errorString().toStdString();
+  // commit() does not see a buffered write that the system cut short (a full disk, a file size
+  // limit) and would put the partial file in place of the old one: flush and check first.
+  if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+          static_cast<qint64>(text.size()) ||
+      !file.flush()) {
+    file.cancelWriting();
+    return "Not all of the file could be written (is the disk full?)";
+  }
   if (!file.commit())
     return file.errorString().toStdString();
   return {};

@@ -12,7 +12,9 @@ namespace tavelo {
 namespace {
 
 // The text as code points, so that "at most five characters" counts characters, not bytes.
-// A byte that does not start a valid sequence stands for itself.
+// A byte that does not start a well-formed sequence stands for itself (as Latin-1 would read it):
+// overlong forms, surrogates and code points beyond U+10FFFF are not characters, and writing one
+// back would give text that is not UTF-8.
 std::u32string decode(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
@@ -20,12 +22,14 @@ std::u32string decode(std::string_view s) {
     const auto b = static_cast<unsigned char>(s[i]);
     const std::size_t extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
     char32_t c = extra == 3 ? b & 0x07u : extra == 2 ? b & 0x0Fu : b & 0x1Fu;
-    bool valid = extra > 0 && i + extra < s.size();
+    bool valid = extra > 0 && b <= 0xF4 && i + extra < s.size();
     for (std::size_t k = 1; valid && k <= extra; ++k) {
       const auto next = static_cast<unsigned char>(s[i + k]);
       valid = (next & 0xC0u) == 0x80u;
       c = (c << 6) | (next & 0x3Fu);
     }
+    static constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    valid = valid && c >= kLeast[extra] && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
     out += valid ? c : char32_t(b);
     i += valid ? extra + 1 : 1;
   }
@@ -137,7 +141,7 @@ std::optional<double> amountAfterKeywords(const std::u32string& text) {
       std::optional<double> value;
       if (const std::size_t tail = numberAfterKeyword(text, i + length, value)) {
         matched = length + tail;
-        if (value && (!best || *value > *best))
+        if (value && *value > 0 && (!best || *value > *best))
           best = value;
         break;
       }
@@ -157,7 +161,7 @@ std::optional<double> amountAfterSymbol(const std::u32string& text) {
       ++j;
     std::optional<double> value;
     if (matchNumber(text, j, value))
-      return value;
+      return value && *value > 0 ? value : std::nullopt;
   }
   return std::nullopt;
 }

@@ -186,19 +186,26 @@ ImportResult importBackup(AppStore& store, std::string_view text) {
   if (!restored)
     return ImportResult{false, std::string(kInvalidBackupFile)};
 
-  store.change([&](const AppState& current) {
-    AppState next = current;
-    const AppState& from = restored->values;
-    next.profile = from.profile;
-    persisted("people").copyList(next, from);
-    for (std::string_view name : kRecordLists)
-      persisted(name).copyList(next, from);
-    if (restored->hasTags)
-      persisted("tags").copyList(next, from);
-    if (restored->hasTemplates)
-      persisted("templates").copyList(next, from);
-    return next;
-  });
+  const AppState before = store.state();
+  try {
+    store.change([&](const AppState& current) {
+      AppState next = current;
+      const AppState& from = restored->values;
+      next.profile = from.profile;
+      persisted("people").copyList(next, from);
+      for (std::string_view name : kRecordLists)
+        persisted(name).copyList(next, from);
+      if (restored->hasTags)
+        persisted("tags").copyList(next, from);
+      if (restored->hasTemplates)
+        persisted("templates").copyList(next, from);
+      return next;
+    });
+  } catch (const StoreWriteError&) {
+    // Left in memory, the restore would be written over the user's data by their next change.
+    store.replace(before);
+    throw;
+  }
   return ImportResult{true, {}};
 }
 
@@ -280,7 +287,7 @@ std::optional<ConfirmationLine> restorePlainBackup(AppStore& store, Platform& pl
   try {
     result = importBackup(store, *text);
   } catch (const StoreWriteError& e) {
-    // The restore stands in memory but did not reach the disk; say so rather than claim success.
+    // The restore did not reach the disk and was undone; say so rather than claim success.
     result = ImportResult{false, e.what()};
   }
   return resultLine(result.ok ? std::string(kBackupRestoredSuccessfully)

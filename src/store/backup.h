@@ -43,7 +43,8 @@ struct ImportResult {
 // Restores a plain backup document in one change of the store. A text that is not JSON gives the
 // reader's error; a document without a usable `version` or with members of the wrong shape gives
 // kInvalidBackupFile. In both cases nothing changes. A failed write of the accepted change
-// travels out as StoreWriteError, as from every action.
+// travels out as StoreWriteError, as from every action, but unlike other actions the restored data
+// does not stay in memory: the state is put back as it was.
 ImportResult importBackup(AppStore& store, std::string_view text);
 
 // "YYYY-MM-DDTHH-MM-SS" of the instant in UTC.

@@ -67,15 +67,22 @@ std::vector<NotificationCandidate> notificationCandidates(const AppState& state,
       out.push_back({"rem-" + r.id, *due, "🔔 " + r.title, r.description});
   }
 
+  // A log is dated by the UTC day it was made for but due at its local time, which west of UTC
+  // can fall on the next UTC day (20:00 in New York is 01:00 UTC). Yesterday's logs count only for
+  // such a time, so a dose that came due yesterday is not brought up again.
   const std::string today = dates::utcDateKey(now);
+  const std::string yesterday = dates::addDays(today, -1);
+  const auto todayStarts = dates::utcMidnight(today);
   for (const MedicationLog& log : state.medicationLogs) {
-    if (log.date != today || log.status != "pending")
+    if ((log.date != today && log.date != yesterday) || log.status != "pending")
       continue;
     const Medication* med = state.medications.findById(log.medicationId);
     if (!med)
       continue;
-    if (const auto due = dates::localDateTime(log.date, log.scheduledTime))
-      out.push_back({"med-" + log.id, *due, "💊 " + med->name, med->dosage + " " + med->form});
+    const auto due = dates::localDateTime(log.date, log.scheduledTime);
+    if (!due || (log.date == yesterday && (!todayStarts || *due < *todayStarts)))
+      continue;
+    out.push_back({"med-" + log.id, *due, "💊 " + med->name, med->dosage + " " + med->form});
   }
 
   const auto nineToday = dates::localDateTime(dates::localDateKey(now), "09:00");

@@ -20,9 +20,11 @@ struct NotificationCandidate {
   friend bool operator==(const NotificationCandidate&, const NotificationCandidate&) = default;
 };
 
-// Every notice the data holds at `now`, in the order they are considered: reminders, today's
-// pending doses, then vehicle renewals and documents 30, 7 or 1 days before they expire. Records
-// whose date or time is not real are skipped.
+// Every notice the data holds at `now`, in the order they are considered: reminders, pending doses
+// of today's logs (by UTC date) and of yesterday's whose local time falls on today (UTC), as
+// evening doses west of UTC do, then vehicle renewals and documents 30, 7 or 1 whole days (counted
+// to 09:00 local on the expiry date) before they expire. Records whose date or time is not real are
+// skipped.
 std::vector<NotificationCandidate> notificationCandidates(const AppState& state, dates::Millis now);
 
 // The keys handled so far in this run of the application.

@@ -476,8 +476,9 @@ TEST(DateKeys, WholeDays) {
 TEST(DateKeys, DaysUntilSurvivesExtremeNow) {
   constexpr Millis kMin = std::numeric_limits<Millis>::min();
   constexpr Millis kMax = std::numeric_limits<Millis>::max();
-  EXPECT_EQ(daysUntilUtcMidnightFloor("2026-01-01", kMin), floorDays(kMax));
-  EXPECT_EQ(daysUntilUtcMidnightCeil("1900-01-01", kMax), ceilDays(kMin));
+  // The span saturates at the largest Millis rather than wrapping round to the other sign.
+  EXPECT_EQ(daysUntilUtcMidnightFloor("2026-01-01", kMin), 106'751'991'167);
+  EXPECT_EQ(daysUntilUtcMidnightCeil("1900-01-01", kMax), -106'751'991'167);
 }
 
 // ---------------------------------------------------------------------------------------------

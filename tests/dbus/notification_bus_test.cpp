@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -80,7 +81,14 @@ TEST(NotificationBus, ADueReminderReachesTheDesktopServiceOnce) {
   updateState(*f.store, [](AppState& s) {
     s.reminders = s.reminders.updatedById("r1", [](Reminder& r) { r.description = "Changed"; });
   });
-  QTest::qWait(300);
+  // The bus keeps one sender's messages in order: once the server answers a call sent now, on the
+  // connection notices go out on, it has seen any notice that check sent before it.
+  QDBusMessage probe = QDBusMessage::createMethodCall(
+      "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+      "org.freedesktop.Notifications", "GetCapabilities");
+  QDBusPendingCallWatcher answer(QDBusConnection::sessionBus().asyncCall(probe, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isFinished(); }, 10'000));
+  ASSERT_FALSE(answer.isError()) << answer.error().message().toStdString();
   EXPECT_EQ(server.received.size(), 1u);
 
   serverBus.unregisterService("org.freedesktop.Notifications");

@@ -1,5 +1,6 @@
 // Starts the real program with a temporary home folder and looks at it from outside.
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -15,14 +16,25 @@ QString run(const QString& program, const QStringList& args) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The environment with every per-user folder inside `home`, so that the program touches none of the
+// developer's own files (its data, its crash marker).
+QProcessEnvironment homeIn(const QString& home) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("HOME", home);
+  env.insert("XDG_DATA_HOME", home + "/.local/share");
+  env.insert("XDG_CONFIG_HOME", home + "/.config");
+  env.insert("XDG_CACHE_HOME", home + "/.cache");
+  env.insert("XDG_STATE_HOME", home + "/.local/state");
+  env.insert("XDG_RUNTIME_DIR", home); // private to the user, as the runtime folder must be
+  return env;
+}
+
 struct Started {
   QTemporaryDir home;
   QProcess app;
 
   explicit Started(const QString& platform) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.remove("XDG_DATA_HOME");
+    QProcessEnvironment env = homeIn(home.path());
     env.insert("QT_QPA_PLATFORM", platform);
     app.setProcessEnvironment(env);
     app.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -33,6 +45,8 @@ struct Started {
     if (!app.waitForFinished(5000))
       app.kill();
   }
+  // The crash marker is opened first thing at start-up, in the temporary cache folder.
+  bool markerOpened() const { return QFile::exists(home.path() + "/.cache/Tavelo/crash-marker"); }
   bool anythingWritten() const {
     return QDir(home.path() + "/.local/share/Tavelo").exists() &&
            !QDir(home.path() + "/.local/share/Tavelo")
@@ -77,6 +91,9 @@ TEST(Startup, ShowsItsWindowOnADisplayAndWritesNothingUntilTheFirstChange) {
 TEST(Startup, RunsOffscreenWithoutADisplayAndWritesNothing) {
   Started started("offscreen");
   ASSERT_TRUE(started.app.waitForStarted(5000));
+  for (int i = 0; i < 100 && !started.markerOpened(); ++i)
+    QThread::msleep(100);
+  ASSERT_TRUE(started.markerOpened()) << "start-up never reached the temporary cache folder";
   EXPECT_FALSE(started.app.waitForFinished(1500)) << "the program ended by itself";
   EXPECT_EQ(started.app.state(), QProcess::Running);
   EXPECT_FALSE(started.anythingWritten());
@@ -84,9 +101,8 @@ TEST(Startup, RunsOffscreenWithoutADisplayAndWritesNothing) {
 
 TEST(Startup, SaysItCouldNotRunWhenThereIsNoDisplay) {
   QProcess app;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   QTemporaryDir home;
-  env.insert("HOME", home.path());
+  QProcessEnvironment env = homeIn(home.path());
   env.insert("QT_QPA_PLATFORM", "xcb");
   env.insert("DISPLAY", ":9999");
   app.setProcessEnvironment(env);

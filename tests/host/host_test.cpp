@@ -9,12 +9,17 @@
 #include "support/store_fixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <csignal>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace tavelo {
 namespace {
@@ -43,8 +48,7 @@ TEST_F(HostTest, TheWindowHasItsTitleAndSizesAndStartingWritesNothing) {
   EXPECT_EQ(w.size(), QSize(900, 600)) << "never smaller than the minimum";
   EXPECT_EQ(QApplication::applicationName(), "Tavelo");
   EXPECT_EQ(QApplication::applicationVersion(), "2.3.1");
-  EXPECT_TRUE(QApplication::desktopFileName().endsWith(".desktop") ||
-              QString(kApplicationId).endsWith(".desktop"));
+  EXPECT_EQ(QApplication::desktopFileName(), "app.tavelo.desktop");
   EXPECT_NE(w.centralWidget(), nullptr);
   EXPECT_FALSE(std::filesystem::exists(host->databaseFile()));
   EXPECT_EQ(host->store().loadKind(), LoadOutcome::Kind::Empty);
@@ -105,6 +109,42 @@ TEST(SaveTextFile, WritesExactlyTheTextOrSaysWhy) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll().toStdString(), text);
   EXPECT_NE(writeTextFileAtomically(dir.filePath("missing/folder/x.json"), text), "");
+}
+
+// Overwriting a backup where the kernel refuses to grow files (a file size limit, in a child
+// process): the write fails with a reason and the old file keeps every byte.
+void failedOverwriteScenario(const QString& folder) {
+  auto fail = [](const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::fflush(stderr);
+    _exit(1);
+  };
+  const QString path = folder + "/backup.json";
+  const std::string old(600, 'o');
+  if (!writeTextFileAtomically(path, old).empty())
+    fail("the first backup could not be written");
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = 1000;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  if (writeTextFileAtomically(path, std::string(5000, 'n')).empty())
+    fail("a write past the file size limit reported success");
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly) || file.readAll().toStdString() != old)
+    fail("the old backup did not keep its bytes");
+  if (QDir(folder).entryList(QDir::Files) != QStringList{"backup.json"})
+    fail("a partial file was left beside the backup");
+  std::fprintf(stderr, "failed overwrite scenario passed\n");
+  std::fflush(stderr);
+  _exit(0);
+}
+
+TEST(SaveTextFile, AFailedOverwriteKeepsTheOldFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EXPECT_EXIT(failedOverwriteScenario(dir.path()), ::testing::ExitedWithCode(0),
+              "failed overwrite scenario passed");
 }
 
 } // namespace

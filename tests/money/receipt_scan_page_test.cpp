@@ -31,13 +31,15 @@ protected:
   // Opens the dialog and picks the picture; waits until the fields are filled.
   ReceiptScanDialog* scan(TransactionsPage& page) {
     press(&page, "📷 Scan Receipt");
-    ReceiptScanDialog* dialog = page.scanDialog();
-    EXPECT_NE(dialog, nullptr);
+    ReceiptScanDialog* dialog = &testing::require(page.scanDialog(), "the scan dialog");
     EXPECT_TRUE(shows(dialog, "Pick a receipt photo (jpg / png / webp). OCR runs locally — first "
                               "load downloads ~10 MB of language data."));
     QSignalSpy finished(dialog, &ReceiptScanDialog::recognitionFinished);
     press(dialog, "Choose image");
-    EXPECT_TRUE(finished.wait(3000));
+    if (finished.count() == 0 && !finished.wait(3000)) {
+      ADD_FAILURE() << "the recognition did not finish";
+      throw std::runtime_error("the recognition did not finish");
+    }
     return dialog;
   }
 
@@ -130,19 +132,30 @@ TEST_F(ReceiptScan, PickAnotherStartsOverAndAClosedDialogDropsTheResult) {
 
   press(dialog, "Pick another");
   EXPECT_TRUE(visibleButton(dialog, "Choose image"));
+  QSignalSpy finished(dialog, &ReceiptScanDialog::recognitionFinished);
   release = true;
-  QTest::qWait(100);
+  // The reading ends and its result is handed to the dialog, where a delivered one would fill
+  // the fields.
+  ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(finished.count(), 0);
   EXPECT_TRUE(field<QLineEdit>(dialog, "Amount")->text().isEmpty())
       << "the reading of the picture that went is dropped";
 
+  // Closed while reading: the dialog is hidden at once and deleted later. A result handed over
+  // in between must not fill it either.
   release = false;
   press(dialog, "Choose image");
   QPointer<ReceiptScanDialog> closed(dialog);
   dialog->close();
   release = true;
+  ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+  QCoreApplication::sendPostedEvents(); // delivers the result, not the deferred deletion
+  ASSERT_FALSE(closed.isNull());
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_TRUE(field<QLineEdit>(dialog, "Amount")->text().isEmpty());
+  EXPECT_TRUE(field<QLineEdit>(dialog, "Merchant / Note")->text().isEmpty());
   EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 2000));
-  QThreadPool::globalInstance()->waitForDone(2000);
-  QTest::qWait(50);
   EXPECT_TRUE(f.state().transactions.empty());
 }
 

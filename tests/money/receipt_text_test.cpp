@@ -58,8 +58,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiptCase{"dollar_amount", "Diner\nCoffee $3.50\nTip $1", 3.5, std::nullopt, "Diner"},
         // Commas alone do not read; the currency sign is the fallback.
         ReceiptCase{"commas_only_after_word", "Shop\nTotal ,,\n£ 12", 12, std::nullopt, "Shop"},
+        // A zero is no amount: the currency sign is tried instead.
+        ReceiptCase{"zero_total", "Shop\nTotal 0.00\nPaid ₹ 40", 40, std::nullopt, "Shop"},
+        ReceiptCase{"zeros_only", "Shop\nTotal 0\n₹ 0", std::nullopt, std::nullopt, "Shop"},
         ReceiptCase{"empty", "", std::nullopt, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Recognised text may hold any bytes. A well-formed sequence is one character; any other byte
+// stands for itself, so the merchant line is always UTF-8.
+TEST(ReceiptTextBytes, OnlyWellFormedSequencesAreCharacters) {
+  struct Case {
+    const char* what;
+    std::string bytes; // after "Shop"
+    std::string kept;  // in the merchant, after "Shop"
+  } cases[] = {
+      {"two bytes", "\xC3\xA9", "\xC3\xA9"},
+      {"four bytes", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"the last code point, U+10FFFF", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
+      {"beyond U+10FFFF from F4", "\xF4\x90\x80\x80", "\xC3\xB4\xC2\x90\xC2\x80\xC2\x80"},
+      {"lead byte F5", "\xF5\x80\x80\x80", "\xC3\xB5\xC2\x80\xC2\x80\xC2\x80"},
+      {"lead byte F7", "\xF7\xBF\xBF\xBF", "\xC3\xB7\xC2\xBF\xC2\xBF\xC2\xBF"},
+      {"lead byte FF", "\xFF\xBF\xBF\xBF", "\xC3\xBF\xC2\xBF\xC2\xBF\xC2\xBF"},
+      {"a surrogate", "\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xC2\x80"},
+      {"overlong slash", "\xC0\xAF", "\xC3\x80\xC2\xAF"},
+      {"overlong in three bytes", "\xE0\x80\xAF", "\xC3\xA0\xC2\x80\xC2\xAF"},
+      {"cut short by the end of the line", "\xE2\x82", "\xC3\xA2\xC2\x82"},
+  };
+  for (const Case& c : cases) {
+    const ReceiptFields f = parseReceiptText("Shop" + c.bytes + "\nTotal 5");
+    EXPECT_EQ(f.merchant, "Shop" + c.kept) << c.what;
+    EXPECT_EQ(f.amount, 5) << c.what;
+  }
+  // A character beyond U+FFFF counts once among the five allowed between word and figure.
+  EXPECT_EQ(parseReceiptText("Shop\nTotal\xF0\x9F\x98\x80\xF0\x9F\x98\x80:: 7").amount, 7);
+  EXPECT_EQ(parseReceiptText("Shop\nTotal\xF5\x80\x80\x80: 7").amount, std::nullopt)
+      << "four bytes that are no character are four";
+}
 
 } // namespace
 } // namespace tavelo

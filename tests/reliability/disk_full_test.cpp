@@ -4,6 +4,7 @@
 #include "change_stream.h"
 #include "host/sqlite_local_store.h"
 #include "store/actions.h"
+#include "store/backup.h"
 #include "store/crash_log.h"
 #include "store/document_persister.h"
 #include "store/state_fields.h"
@@ -232,6 +233,44 @@ TEST(DiskFull, ADamagedDocumentIsKeptAsideByTheFirstWriteThatSucceeds) {
   const std::vector<CrashEntry> log = readCrashLog(local);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].kind, "sync");
+}
+
+// A restore replaces everything at once; if that cannot be written, keeping it in memory would let
+// the user's next change write the backup over their data. It is undone instead.
+TEST(DiskFull, ARestoreThatCannotBeWrittenLeavesTheDataAsItWas) {
+  FullDiskVfs vfs;
+  TempFolder folder("disk-full-restore");
+  const auto file = folder.path() / "tavelo.db";
+  FixedClock clock(kStart);
+  PrefixedIds ids("id");
+  AppStore other(clock, ids);
+  updateProfile(other, [](Profile& p) { p.name = "From the backup"; });
+  appendNotes(other, "backup", 30);
+  const std::string backup = exportBackup(other.state(), clock);
+
+  SqliteLocalStore local(file);
+  AppStore store(clock, ids, &local);
+  updateProfile(store, [](Profile& p) { p.name = "Asha"; });
+  appendNotes(store, "mine", 5);
+  const std::string mine = serializeDocument(store.state(), true);
+  int told = 0;
+  auto off = store.observe([&](const AppState&, const AppState&) { ++told; });
+
+  FullDiskVfs::freeBytes = 0;
+  EXPECT_THROW(importBackup(store, backup), StoreWriteError);
+  EXPECT_EQ(firstDifference(serializeDocument(store.state(), true), mine), "");
+  EXPECT_EQ(told, 2) << "views saw the restore and then its undoing";
+  off();
+
+  FullDiskVfs::freeBytes = -1;
+  setTheme(store, "light"); // the user's next change
+  EXPECT_EQ(store.state().profile->name, "Asha");
+  EXPECT_EQ(store.state().notes.size(), 5u);
+  EXPECT_EQ(firstDifference(storedDocumentText(file), serializeDocument(store.state(), true)), "");
+  SqliteLocalStore again(file);
+  AppStore reopened(clock, ids, &again);
+  EXPECT_EQ(reopened.state().profile->name, "Asha");
+  EXPECT_EQ(reopened.state().notes.size(), 5u);
 }
 
 // The same with the kernel refusing to grow the files (a file size limit in a child process), so

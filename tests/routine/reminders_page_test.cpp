@@ -70,9 +70,7 @@ protected:
     return beta;
   }
   const Reminder& get(const std::string& id) const {
-    const Reminder* r = f.state().reminders.findById(id);
-    EXPECT_NE(r, nullptr);
-    return *r;
+    return testing::require(f.state().reminders.findById(id), "reminder " + id);
   }
 
   static QString subLine(RemindersPage& page) {
@@ -96,9 +94,8 @@ protected:
   }
   // The list, driven as a user does: clicks at a row's parts, keys on the list.
   static ui::CardList* list(RemindersPage& page) {
-    ui::CardList* l = page.list();
-    EXPECT_NE(l, nullptr);
-    EXPECT_TRUE(l && l->isVisible());
+    ui::CardList* l = &testing::require(page.list(), "the reminder list");
+    EXPECT_TRUE(l->isVisible());
     return l;
   }
   static std::string titleAt(const ui::CardListModel* rows, int row) {
@@ -139,9 +136,12 @@ protected:
     return titleAt(list(page)->cards(), list(page)->currentIndex().row());
   }
 
-  void waitUntilIdle(ReminderDetailDialog* detail) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !detail->busy(); }, 5000));
-    QTest::qWait(10);
+  // Until the photos are in and the rebuilt dialog is laid out.
+  [[nodiscard]] static bool waitUntilIdle(ReminderDetailDialog* detail) {
+    if (!QTest::qWaitFor([&] { return !detail->busy(); }, 5000))
+      return false;
+    QCoreApplication::sendPostedEvents();
+    return true;
   }
 };
 
@@ -205,7 +205,7 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   press(detail, "+ Add Photo");
   EXPECT_EQ(platform.imagePicks, std::vector<bool>{true}) << "several files at once";
   EXPECT_TRUE(shows(detail, "Adding photos…"));
-  waitUntilIdle(detail);
+  ASSERT_TRUE(waitUntilIdle(detail));
   EXPECT_EQ(get(id).images,
             std::vector<std::string>{platform.preparedImages["/photos/invite.jpg"]});
   EXPECT_FALSE(shows(detail, "Adding photos…"));
@@ -254,7 +254,7 @@ TEST_F(RemindersPageTest, AFileThatFailsIsReportedAndTheOthersAreStillAddedInOrd
   platform.preparedImages = {{"/p/card.jpg", first}, {"/p/venue.png", second}};
 
   press(detail, "+ Add Photo");
-  waitUntilIdle(detail);
+  ASSERT_TRUE(waitUntilIdle(detail));
   EXPECT_EQ(get(id).images, (std::vector<std::string>{first, second}));
   EXPECT_EQ(detail->errors(), QStringList{"Could not read /p/photo.heic — not a picture"});
   EXPECT_TRUE(shows(detail, "Could not read /p/photo.heic — not a picture"));

@@ -1,5 +1,6 @@
 #include "routine/reminders.h"
 #include "store/app_store.h"
+#include "support/require.h"
 #include "support/store_fixture.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,7 @@ protected:
     return addReminder(*f.store, draft(title, date, category, type)).id;
   }
   const Reminder& get(const std::string& id) const {
-    const Reminder* r = f.state().reminders.findById(id);
-    EXPECT_NE(r, nullptr) << id;
-    return *r;
+    return testing::require(f.state().reminders.findById(id), "reminder " + id);
   }
 
   StoreFixture f;
@@ -359,12 +358,15 @@ TEST(ReminderMonthGrid, MondayFirstWithBlanksToWholeWeeks) {
   struct Case {
     int year, month;
     std::size_t leading, cells;
+    const char* first;
+    const char* last;
   };
   const Case cases[] = {
-      {2026, 3, 6, 42}, // starts on a Sunday: six blanks
-      {2026, 6, 0, 35}, // starts on a Monday: none
-      {2021, 2, 0, 28}, // Monday, 28 days: no trailing blanks either
-      {2024, 2, 3, 35}, // leap February from a Thursday
+      {2026, 3, 6, 42, "2026-03-01", "2026-03-31"},  // starts on a Sunday: six blanks
+      {2026, 6, 0, 35, "2026-06-01", "2026-06-30"},  // starts on a Monday: none
+      {2021, 2, 0, 28, "2021-02-01", "2021-02-28"},  // Monday, 28 days: no trailing blanks either
+      {2024, 2, 3, 35, "2024-02-01", "2024-02-29"},  // leap February from a Thursday
+      {2025, 12, 0, 35, "2025-12-01", "2025-12-31"}, // the last month of a year
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
@@ -373,7 +375,7 @@ TEST(ReminderMonthGrid, MondayFirstWithBlanksToWholeWeeks) {
     for (std::size_t i = 0; i < c.leading; ++i)
       EXPECT_EQ(grid[i].day, 0);
     EXPECT_EQ(grid[c.leading].day, 1);
-    EXPECT_EQ(grid[c.leading].dateKey, dates::formatDateKey({c.year, c.month, 1}));
+    EXPECT_EQ(grid[c.leading].dateKey, c.first);
     int days = 0;
     std::string last;
     for (const MonthCell& cell : grid)
@@ -381,8 +383,7 @@ TEST(ReminderMonthGrid, MondayFirstWithBlanksToWholeWeeks) {
         ++days;
         last = cell.dateKey;
       }
-    const dates::CivilDate next = shiftMonth({c.year, c.month, 1}, 1);
-    EXPECT_EQ(last, dates::addDays(dates::formatDateKey(next), -1));
+    EXPECT_EQ(last, c.last);
     EXPECT_LT(c.cells - c.leading - static_cast<std::size_t>(days), 7u) << "trailing blanks";
   }
 }

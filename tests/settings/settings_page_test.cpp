@@ -10,6 +10,7 @@
 #include "store/crash_log.h"
 #include "store/pin.h"
 #include "support/page_fixture.h"
+#include "support/waits.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -172,8 +173,11 @@ TEST_F(SettingsPageTest, SoundSwitchedOnPlaysUnlock50MsLaterAndTriesPlayTheirCue
   press(&page, "✓ Sound on");
   EXPECT_FALSE(f.state().settings->soundEnabled);
   EXPECT_EQ(button(&page, "Try save"), nullptr) << "no tries while muted";
-  QTest::qWait(80);
-  EXPECT_TRUE(platform.sounds.empty()) << "switching off plays nothing";
+  // Well after the moment the unlock cue would have come.
+  bool silent = false;
+  ASSERT_TRUE(
+      testing::probeWhenDue(4 * kUnlockCueDelayMs, [&] { silent = platform.sounds.empty(); }));
+  EXPECT_TRUE(silent) << "switching off plays nothing";
 
   press(&page, "🔇 Muted");
   EXPECT_TRUE(f.state().settings->soundEnabled);
@@ -364,11 +368,16 @@ TEST(ConfirmationBanner, EachMessageEndsOnItsOwnTimer) {
   window.show();
   banner->showLine({"Profile saved!", 60});
   EXPECT_TRUE(banner->isVisible());
-  QTest::qWait(20);
   banner->showLine({"Backup downloaded!", 250});
-  QTest::qWait(100); // past the first message's time
-  EXPECT_EQ(banner->text(), "Backup downloaded!");
-  EXPECT_TRUE(banner->isVisible());
+  // Read between the two messages' times: after the first one's timer, before the second one's.
+  QString text;
+  bool visible = false;
+  ASSERT_TRUE(testing::probeWhenDue(150, [&] {
+    text = banner->text();
+    visible = banner->isVisible();
+  }));
+  EXPECT_EQ(text, "Backup downloaded!");
+  EXPECT_TRUE(visible);
   ASSERT_TRUE(QTest::qWaitFor([&] { return !banner->isVisible(); }, 1000));
   EXPECT_EQ(banner->text(), "");
 

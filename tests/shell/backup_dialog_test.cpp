@@ -108,9 +108,8 @@ TEST_F(BackupDialogTest, RestoreAsksForAFileRefusesAWrongPassphraseThenRestoresA
   pressAndWait(dialog->restoreButton());
   EXPECT_EQ(dialog->message()->text(), "Backup restored. Reloading…");
   EXPECT_EQ(f.state().profile->name, "Asha");
-  EXPECT_EQ(platform.reloads, 0);
-  QTest::qWait(900);
-  EXPECT_EQ(platform.reloads, 1);
+  EXPECT_EQ(platform.reloads, 0) << "the message is shown before the reload";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return platform.reloads == 1; }, 5000));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "store/actions.h"
 #include "support/fake_platform.h"
 #include "support/store_fixture.h"
+#include "support/waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -122,8 +123,10 @@ TEST_F(NotificationLoopTest, TheRepeatingCheckFindsWhatHasBecomeDue) {
   f.clock.advance(60'000);
   ASSERT_TRUE(QTest::qWaitFor([&] { return platform.notifications.size() == 2; }, 2000));
   EXPECT_EQ(platform.notifications[1].title, "🔔 Stand-up");
-  QTest::qWait(50);
-  EXPECT_EQ(platform.notifications.size(), 2u) << "each notice once per run";
+  // Several more checks have run by the time a timer of five intervals is due.
+  std::size_t shown = 0;
+  ASSERT_TRUE(testing::probeWhenDue(50, [&] { shown = platform.notifications.size(); }));
+  EXPECT_EQ(shown, 2u) << "each notice once per run";
 }
 
 TEST_F(NotificationLoopTest, TheShellRunsTheLoopWhileUnlocked) {

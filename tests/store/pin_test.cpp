@@ -45,16 +45,34 @@ TEST(PinStoredForm, IsSaltedAfreshOnEachSaveAndNeverFourDigits) {
   }
 }
 
-TEST(PinStoredForm, SaltAndHashDoNotContainTheDigits) {
-  // The cost field is the same for every PIN; what depends on the PIN must not show it.
-  for (const char* digits : {"0000", "1234", "2580", "9999", "1000"})
-    for (unsigned char seed : {0, 101, 200}) {
-      const std::string stored = pin::hashWith(digits, saltOf(seed), pin::kIterations);
-      const std::vector<std::string> p = parts(stored);
-      ASSERT_EQ(p.size(), 4u);
-      EXPECT_EQ(p[2].find(digits), std::string::npos) << stored;
-      EXPECT_EQ(p[3].find(digits), std::string::npos) << stored;
-    }
+TEST(PinStoredForm, IsPbkdf2Sha256InStandardBase64AsStoresAlreadyHoldIt) {
+  // Expected forms computed outside the program (Python's hashlib.pbkdf2_hmac and base64): a
+  // change of digest, salt handling or encoding would lock users out of the PINs they stored.
+  const std::string tavelo = "TaveloSaltBytes!";
+  pin::Bytes counting(16);
+  for (std::size_t i = 0; i < counting.size(); ++i)
+    counting[i] = static_cast<unsigned char>(i);
+  struct Case {
+    const char* digits;
+    pin::Bytes salt;
+    unsigned iterations;
+    const char* stored;
+  } cases[] = {
+      {"4821", pin::Bytes(tavelo.begin(), tavelo.end()), 60'000,
+       "pbkdf2-sha256$60000$VGF2ZWxvU2FsdEJ5dGVzIQ==$tMv99wE7oiOOxQtHzm6wUtOFkvaU4lSa2zs/2llG8lM="},
+      {"0000", pin::Bytes(tavelo.begin(), tavelo.end()), 60'000,
+       "pbkdf2-sha256$60000$VGF2ZWxvU2FsdEJ5dGVzIQ==$86S8W/BDKbUQTywWC5crJoIrBcU905gjecldzfvxkgw="},
+      {"4821", counting, 1000,
+       "pbkdf2-sha256$1000$AAECAwQFBgcICQoLDA0ODw==$Z6JOy8PjhRTmSedeSHtn7HxPh52Qj1lcDGYj1Pc79cU="},
+      // Salt and hash that use '+' and '/' of the standard alphabet.
+      {"9999", pin::Bytes(16, 0xff), 1,
+       "pbkdf2-sha256$1$/////////////////////w==$zIKFnks+cvjNk5RrJjKzSFYqJOB+xs6C5bv/I+6j8u0="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    EXPECT_EQ(pin::hashWith(c.digits, c.salt, c.iterations), c.stored);
+    EXPECT_TRUE(pin::matches(c.digits, c.stored));
+  }
 }
 
 TEST(PinCheck, MatchesHashedAndPlainFormsAndNothingDamaged) {

@@ -5,6 +5,7 @@
 #include "shell/page_registry.h"
 #include "store/actions.h"
 #include "support/fake_platform.h"
+#include "support/require.h"
 #include "support/store_fixture.h"
 #include "support/widget_lookup.h"
 
@@ -40,7 +41,8 @@ protected:
     setLockViewFactory(nullptr);
   }
 
-  // Shows page `pageId` (in `module`, unless empty) and hands back its view.
+  // Shows page `pageId` (in `module`, unless empty) and hands back its view; a page that does not
+  // come fails the test and ends it.
   template <class Page>
   Page& openPage(const std::string& module, const std::string& pageId, QSize size = {1200, 800}) {
     if (!module.empty())
@@ -51,9 +53,7 @@ protected:
     QSignalSpy shown(shell.get(), &AppShell::pageShown);
     setPage(*f.store, pageId);
     EXPECT_TRUE(shown.wait(2000)) << pageId;
-    auto* page = qobject_cast<Page*>(shell->pageView());
-    EXPECT_NE(page, nullptr) << pageId;
-    return *page;
+    return require(qobject_cast<Page*>(shell->pageView()), "the view of page " + pageId);
   }
 
   // Visible buttons whose text, or accessible name, is `text`.
