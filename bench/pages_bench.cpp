@@ -1,0 +1,94 @@
+// Page benchmark: every page of the application opened on a heavy household's store, as the shell
+// opens it (built, laid out at a common window size and painted once). Add each new page here.
+#include "app/application_views.h"
+#include "core/clock.h"
+#include "core/dates.h"
+#include "core/ids.h"
+#include "host/qt_platform.h"
+#include "household.h"
+#include "shell/app_shell.h"
+#include "shell/page_registry.h"
+#include "shell/theme.h"
+#include "store/app_store.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+
+namespace tavelo {
+namespace {
+
+// Page id → the view the shell builds for it.
+const char* const kPages[] = {
+    "medications",
+    "money",
+    "reminders",
+    "settings",
+};
+
+constexpr const char* kNow = "2026-03-10T09:30:00Z";
+
+struct Window {
+  Window() {
+    store.replace(bench::household(dates::utcDateKey(clock.now())));
+    area.setWidgetResizable(true);
+    area.resize(1200, 800);
+    area.show();
+  }
+  void open(const PageFactory& factory) {
+    area.setWidget(factory(context));
+    area.viewport()->repaint();
+  }
+  void close() {
+    delete area.takeWidget();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  FixedClock clock{dates::parseIsoTimestamp(kNow).value()};
+  SequentialIdGenerator ids;
+  AppStore store{clock, ids};
+  QtPlatform platform{nullptr, [] {}};
+  AppShell shell{store, platform};
+  PageContext context{store, platform, shell};
+  QScrollArea area;
+};
+
+Window& window() {
+  static Window w;
+  return w;
+}
+
+void openPage(benchmark::State& state, const std::string& pageId) {
+  const PageFactory* factory = findPageView(pageId);
+  if (!factory) {
+    state.SkipWithError(("no view for " + pageId).c_str());
+    return;
+  }
+  Window& w = window();
+  for (auto _ : state) {
+    w.open(*factory);
+    state.PauseTiming();
+    w.close();
+    state.ResumeTiming();
+  }
+}
+
+} // namespace
+} // namespace tavelo
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  tavelo::applyTheme(false);
+  tavelo::registerApplicationViews();
+  for (const char* page : tavelo::kPages)
+    benchmark::RegisterBenchmark((std::string("BM_OpenPage/") + page).c_str(),
+                                 [page](benchmark::State& s) { tavelo::openPage(s, page); })
+        ->Unit(benchmark::kMillisecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
