@@ -85,6 +85,33 @@ void seedReminders(AppState& s, const std::string& today) {
   });
 }
 
+void seedSubscriptions(AppState& s, const std::string& today) {
+  const char* const cycles[] = {"monthly", "yearly", "weekly"};
+  s.subscriptions = records<Subscription>(60, [&](int i) {
+    Subscription sub;
+    sub.id = "sub" + std::to_string(i);
+    sub.name = "Service " + std::to_string(i);
+    sub.amount = 99 + (i * 37) % 1500;
+    sub.cycle = cycles[i % 3];
+    sub.nextBillingDate = i % 10 == 9 ? "" : daysBefore(today, 20 - i % 45);
+    sub.active = i % 7 != 6;
+    sub.createdAt = "2024-01-01T08:00:00.000Z";
+    return sub;
+  });
+  s.recurringExpenses = records<RecurringExpense>(24, [&](int i) {
+    RecurringExpense r;
+    r.id = "re" + std::to_string(i);
+    r.title = "Monthly cost " + std::to_string(i);
+    r.amount = 500 + i * 250;
+    r.category = i % 2 ? "Housing" : "Utilities";
+    r.dayOfMonth = 1 + i % 28;
+    r.isActive = i % 5 != 4;
+    r.lastLogged = today.substr(0, 7);
+    r.createdAt = "2024-01-01T08:00:00.000Z";
+    return r;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -93,6 +120,7 @@ AppState household(const std::string& todayKey) {
   seedMedications(s, todayKey);
   seedTransactions(s, todayKey);
   seedReminders(s, todayKey);
+  seedSubscriptions(s, todayKey);
   return s;
 }
 

@@ -2,7 +2,9 @@
 
 #include "health/MedicationsPage.h"
 #include "health/medications.h"
+#include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
+#include "money/recurring_expenses.h"
 #include "routine/RemindersPage.h"
 #include "settings/SettingsPage.h"
 #include "shell/lock_screen.h"
@@ -15,9 +17,11 @@ void registerApplicationViews() {
   registerPageView("medications", [](PageContext& c) { return new MedicationsPage(c); });
   registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
+  registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });
   // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
   registerStartOfDayTask(10, ensureTodayLogs);
+  registerStartOfDayTask(20, [](AppStore& store) { processRecurringExpenses(store); });
   setLockViewFactory(LockScreen::factory());
 }
 

@@ -208,17 +208,7 @@ void MedicationsPage::rebuild() {
 }
 
 QWidget* MedicationsPage::emptyState(const QString& title, const QString& sub) {
-  QFrame* card = ui::frame("card");
-  auto* box = new QVBoxLayout(card);
-  box->setContentsMargins(0, 0, 0, 0);
-  auto* empty = new ui::EmptyState("💊", title, sub, card);
-  QPushButton* add = ui::button("Add Medication", "btn btn-primary btn-sm", empty);
-  connect(add, &QPushButton::clicked, this, [this] { openDialog(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(empty->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
-  box->addWidget(empty);
-  return card;
+  return ui::emptyCard("💊", title, sub, "Add Medication", [this] { openDialog(); });
 }
 
 QWidget* MedicationsPage::buildToday(const AppState& state, const std::vector<DoseRow>& rows) {

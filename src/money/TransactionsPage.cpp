@@ -1,5 +1,6 @@
 #include "TransactionsPage.h"
 
+#include "RecurringPanel.h"
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/money.h"
@@ -470,17 +471,9 @@ TransactionsPage::TransactionsPage(PageContext& context, QWidget* parent)
   listBox->addWidget(list_);
   ledger->addWidget(listCard_);
 
-  empty_ = ui::frame("card", ledgerPanel_);
-  auto* emptyBox = new QVBoxLayout(empty_);
-  emptyBox->setContentsMargins(0, 0, 0, 0);
-  auto* emptyState = new ui::EmptyState("💳", "No transactions in this range",
-                                        "Try a different date range or add a transaction", empty_);
-  QPushButton* emptyAdd = ui::button("Add Transaction", "btn btn-primary btn-sm", emptyState);
-  connect(emptyAdd, &QPushButton::clicked, this, [this] { openTransactionDialog(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(emptyState->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(emptyAdd, 0, Qt::AlignHCenter);
-  emptyBox->addWidget(emptyState);
+  empty_ = ui::emptyCard(
+      "💳", "No transactions in this range", "Try a different date range or add a transaction",
+      "Add Transaction", [this] { openTransactionDialog(); }, ledgerPanel_);
   ledger->addWidget(empty_);
   c->addWidget(ledgerPanel_);
 
@@ -490,11 +483,8 @@ TransactionsPage::TransactionsPage(PageContext& context, QWidget* parent)
   budgetPanel_->setLayout(budgetBox_);
   c->addWidget(budgetPanel_);
 
-  // Recurring tab: its list comes with recurring expenses.
-  recurringPanel_ = ui::frame("card", body);
-  auto* recurringBox = new QVBoxLayout(recurringPanel_);
-  recurringBox->setContentsMargins(0, 0, 0, 0);
-  recurringBox->addWidget(new ui::EmptyState("🔁", "No recurring expenses", {}, recurringPanel_));
+  // Recurring tab.
+  recurringPanel_ = new RecurringPanel(store_, context.platform, body);
   c->addWidget(recurringPanel_);
   c->addStretch(1);
   page->addWidget(body, 1);
@@ -626,12 +616,8 @@ void TransactionsPage::refreshBudgets() {
   }
   const std::vector<BudgetRow> rows = budgetRows(state, shownMonth_);
   if (rows.empty()) {
-    QFrame* card = ui::frame("card");
-    auto* box = new QVBoxLayout(card);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(new ui::EmptyState("📊", "No expenses this month",
-                                      "Add expenses to see budget breakdown", card));
-    budgetContent_ = card;
+    budgetContent_ =
+        ui::emptyCard("📊", "No expenses this month", "Add expenses to see budget breakdown");
   } else {
     budgetContent_ = new QWidget();
     auto* c = column(10);

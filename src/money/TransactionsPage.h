@@ -23,6 +23,8 @@ class QVBoxLayout;
 
 namespace tavelo {
 
+class RecurringPanel;
+
 class Clock;
 class Platform;
 
@@ -181,7 +183,7 @@ private:
   QWidget* budgetPanel_;
   QVBoxLayout* budgetBox_;
   QWidget* budgetContent_ = nullptr;
-  QWidget* recurringPanel_;
+  RecurringPanel* recurringPanel_;
 };
 
 } // namespace tavelo

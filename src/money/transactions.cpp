@@ -63,7 +63,7 @@ std::string currencyOf(const AppState& state) {
   return std::string(money::currencySymbol(state.profile->currency));
 }
 
-std::optional<double> positiveAmount(std::string_view text) {
+std::optional<double> plainDecimal(std::string_view text) {
   const std::string t = text::trimmed(text);
   // Digits with at most one point, and at least one digit.
   const auto digits =
@@ -74,10 +74,14 @@ std::optional<double> positiveAmount(std::string_view text) {
   double value = 0;
   const std::string padded = t.front() == '.' ? "0" + t : t;
   const auto [end, error] = std::from_chars(padded.data(), padded.data() + padded.size(), value);
-  if (error != std::errc() || end != padded.data() + padded.size() || !std::isfinite(value) ||
-      value <= 0)
+  if (error != std::errc() || end != padded.data() + padded.size() || !std::isfinite(value))
     return std::nullopt;
   return value;
+}
+
+std::optional<double> positiveAmount(std::string_view text) {
+  const std::optional<double> value = plainDecimal(text);
+  return value && *value > 0 ? value : std::nullopt;
 }
 
 Transaction addTransaction(AppStore& store, Transaction fields) {

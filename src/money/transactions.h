@@ -53,6 +53,9 @@ std::string_view defaultCategory(std::string_view type);
 // The currency symbol of the state's profile ("₹" when it has none).
 std::string currencyOf(const AppState& state);
 
+// A plain decimal as typed ("12", "12.5", ".5", "0"); nullopt for anything else (signs, letters,
+// exponents).
+std::optional<double> plainDecimal(std::string_view text);
 // What the forms read from an amount field: a plain decimal above 0 ("12", "12.5", ".5"); nullopt
 // for anything else.
 std::optional<double> positiveAmount(std::string_view text);

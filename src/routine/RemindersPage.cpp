@@ -695,18 +695,8 @@ void RemindersPage::rebuild() {
 }
 
 QWidget* RemindersPage::emptyList() {
-  QFrame* card = ui::frame("card");
-  auto* c = column(0);
-  card->setLayout(c);
-  auto* empty = new ui::EmptyState("🔔", "No reminders",
-                                   "Add reminders with images, recurrence, and more", card);
-  QPushButton* add = ui::button("Add Reminder", "btn btn-primary btn-sm", empty);
-  connect(add, &QPushButton::clicked, this, [this] { openForm(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(empty->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
-  c->addWidget(empty);
-  return card;
+  return ui::emptyCard("🔔", "No reminders", "Add reminders with images, recurrence, and more",
+                       "Add Reminder", [this] { openForm(); });
 }
 
 QWidget* RemindersPage::buildList() {

@@ -97,7 +97,7 @@ void PeopleCard::rebuild(const AppState& state) {
   rows->setSpacing(8);
   for (const Person& p : state.people)
     rows->addWidget(personRow(p));
-  settings_view::replaceKeepingFocus(listBox_, list_, list, add_);
+  ui::replaceKeepingFocus(listBox_, list_, list, add_);
 }
 
 QWidget* PeopleCard::personRow(const Person& person) {

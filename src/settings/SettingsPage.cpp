@@ -52,43 +52,6 @@ QVBoxLayout* makeSettingsCard(QFrame* card, const QString& title, const QString&
   return column;
 }
 
-namespace {
-
-// The controls inside `root` that take keyboard focus, in tab order.
-std::vector<QWidget*> focusChainOf(QWidget* root) {
-  std::vector<QWidget*> out;
-  for (QWidget* w = root->nextInFocusChain(); w && w != root && root->isAncestorOf(w);
-       w = w->nextInFocusChain())
-    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(root) && w->isEnabled())
-      out.push_back(w);
-  return out;
-}
-
-} // namespace
-
-void replaceKeepingFocus(QVBoxLayout* box, QWidget*& current, QWidget* next, QWidget* fallback) {
-  std::ptrdiff_t focusAt = -1;
-  if (current) {
-    const std::vector<QWidget*> before = focusChainOf(current);
-    auto it = std::find(before.begin(), before.end(), QApplication::focusWidget());
-    if (it != before.end())
-      focusAt = it - before.begin();
-    current->hide();
-    current->deleteLater(); // one of its buttons may be what led here
-  }
-  current = next;
-  box->addWidget(next);
-  next->show(); // now, so that focus can move into it
-  if (focusAt < 0)
-    return;
-  const std::vector<QWidget*> after = focusChainOf(next);
-  QWidget* target = after.empty()
-                        ? fallback
-                        : after[std::min(static_cast<std::size_t>(focusAt), after.size() - 1)];
-  if (target)
-    target->setFocus(Qt::OtherFocusReason);
-}
-
 } // namespace settings_view
 
 using settings_view::makeSettingsCard;
@@ -465,7 +428,7 @@ void SettingsPage::rebuildTags(const AppState& state) {
     }
     next = chipRows(chips, 4);
   }
-  settings_view::replaceKeepingFocus(tagsBox_, tagList_, next, newTag_);
+  ui::replaceKeepingFocus(tagsBox_, tagList_, next, newTag_);
 }
 
 QWidget* SettingsPage::buildTemplatesCard() {
@@ -500,7 +463,7 @@ void SettingsPage::rebuildTemplates(const AppState& state) {
     rows->addWidget(line);
   }
   // The list is replaced before the card hides, so focus on its last "×" can move on.
-  settings_view::replaceKeepingFocus(templatesBox_, templateList_, list, newTag_);
+  ui::replaceKeepingFocus(templatesBox_, templateList_, list, newTag_);
   templatesCard_->setVisible(!state.templates.empty());
 }
 

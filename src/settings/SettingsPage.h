@@ -36,10 +36,6 @@ namespace settings_view {
 QVBoxLayout* makeSettingsCard(QFrame* card, const QString& title, const QString& line = {},
                               QWidget* action = nullptr);
 
-// Puts `next` where `current` was in `box`. When keyboard focus was inside the old content it
-// moves to the control at the same place in the new one, or to `fallback` when there is none.
-void replaceKeepingFocus(QVBoxLayout* box, QWidget*& current, QWidget* next, QWidget* fallback);
-
 } // namespace settings_view
 
 // The page's confirmation line: each message empties it when its own time runs out, so a later

@@ -4,6 +4,8 @@
 #include "core/collection.h"
 #include "core/json.h"
 #include "health/medication_records.h"
+#include "money/recurring_expense_records.h"
+#include "money/subscription_records.h"
 #include "money/transaction_records.h"
 #include "routine/reminder_records.h"
 
@@ -105,7 +107,7 @@ struct AppState {
   Collection<JsonRecord> activeTimers; // not persisted
   Shared<json::Value> pomodoroConfig{defaultPomodoroConfig()};
   Collection<JsonRecord> notes;
-  Collection<JsonRecord> subscriptions;
+  Collection<Subscription> subscriptions;
   Collection<JsonRecord> goals;
   Collection<JsonRecord> bodyLogs;
   Collection<JsonRecord> sleepLogs;
@@ -116,7 +118,7 @@ struct AppState {
   Collection<JsonRecord> incomeLogs;
   Collection<JsonRecord> investments;
   Collection<JsonRecord> investmentValueLogs;
-  Collection<JsonRecord> recurringExpenses;
+  Collection<RecurringExpense> recurringExpenses;
   Collection<JsonRecord> babyProfiles;
   Collection<JsonRecord> babyMeasurements;
   Collection<JsonRecord> babyVaccines;

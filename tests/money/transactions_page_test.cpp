@@ -1,4 +1,6 @@
+#include "money/RecurringPanel.h"
 #include "money/TransactionsPage.h"
+#include "money/recurring_expenses.h"
 #include "money/transactions.h"
 #include "money_page_fixture.h"
 #include "shell/theme.h"
@@ -263,13 +265,16 @@ TEST_F(MoneyPage, BudgetTrackerRowsAndRecurringCount) {
   EXPECT_EQ(page.budgetDialog()->form().category, "Groceries");
   page.budgetDialog()->close();
 
-  const json::Object rent{{"id", json::Value("r1")}, {"name", json::Value("Rent")}};
-  updateState(*f.store, [&](AppState& s) {
-    s.recurringExpenses = s.recurringExpenses.prepended(json::Value(rent));
-  });
-  EXPECT_EQ(recurringTab(&page), "Recurring (1)");
-  press(&page, "Recurring (1)");
+  press(&page, "Recurring");
   EXPECT_TRUE(shows(&page, "No recurring expenses"));
+  RecurringExpense rent;
+  rent.title = "Rent";
+  rent.amount = 15000;
+  rent.dayOfMonth = 5;
+  addRecurringExpense(*f.store, rent);
+  EXPECT_EQ(recurringTab(&page), "Recurring (1)");
+  EXPECT_FALSE(shows(&page, "No recurring expenses"));
+  EXPECT_EQ(page.findChild<RecurringPanel*>()->list()->model()->rowCount(), 1);
 }
 
 } // namespace

@@ -301,7 +301,7 @@ public:
       p->setBrush(Qt::NoBrush);
       p->drawRoundedRect(QRectF(r).adjusted(4.5, 3.5, -4.5, -3.5), 8, 8);
     }
-    if (card.done)
+    if (card.done || card.faded)
       p->setOpacity(0.6);
 
     // Actions, the check box among them.
@@ -332,7 +332,8 @@ public:
 
     if (!card.value.isEmpty()) {
       p->setFont(valueFont(option.font));
-      p->setPen(toneColour(k, card.valueTone));
+      p->setPen(card.valueColour.isValid() ? readableOn(card.valueColour, k.bgCard, k.text1)
+                                           : toneColour(k, card.valueTone));
       p->drawText(at.value, Qt::AlignVCenter | Qt::AlignRight, card.value);
     }
 

@@ -61,8 +61,9 @@ struct CardRow {
   QColor dot;
   QString titleIcon; // drawn before the title, not spoken
   QString title;
-  QString state;     // spoken after the title: what the row's look says ("Completed")
-  bool done = false; // faded, its title struck through
+  QString state;      // spoken after the title: what the row's look says ("Completed")
+  bool done = false;  // faded, its title struck through
+  bool faded = false; // faded only (a paused record)
   std::vector<CardBadge> badges;
   // The sub-line: `subLead` in its colour (the text's own when empty), then `sub` quietly.
   QString subLead;
@@ -70,6 +71,7 @@ struct CardRow {
   QString sub;
   QString value;
   Tone valueTone = Tone::Text;
+  QColor valueColour; // a record's own colour for the value; when valid it replaces the tone
   std::vector<CardAction> actions; // a Check goes to the left, the others right in this order
 
   const CardAction* action(const QString& key) const;

@@ -4,6 +4,7 @@
 
 #include <QLinearGradient>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace tavelo::ui {
@@ -73,6 +74,10 @@ QBrush Paint::brush(const ThemeTokens& t, QPointF from, QPointF to) const {
   gradient.setColorAt(0, t.primary);
   gradient.setColorAt(1, t.purple);
   return gradient;
+}
+
+QColor readableOn(const QColor& data, const QColor& behind, const QColor& fallback) {
+  return std::abs(data.lightnessF() - behind.lightnessF()) < 0.25 ? fallback : data;
 }
 
 } // namespace tavelo::ui

@@ -43,4 +43,8 @@ private:
   QColor data_;
 };
 
+// A record's own colour as text on `behind`, or `fallback` when the two are too close in lightness
+// to read (a black brand colour on the dark theme).
+QColor readableOn(const QColor& data, const QColor& behind, const QColor& fallback);
+
 } // namespace tavelo::ui

@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include "paint.h"
 #include "shell/theme.h"
 
 #include <QApplication>
@@ -174,26 +175,30 @@ void Page::setContent(QWidget* content, QWidget* focusFallback) {
     body_->addLayout(contentBox_);
     body_->addStretch(1);
   }
+  replaceKeepingFocus(contentBox_, content_, content, focusFallback);
+}
+
+void replaceKeepingFocus(QVBoxLayout* box, QWidget*& current, QWidget* next, QWidget* fallback) {
   int focusIndex = -1;
-  if (content_) {
-    const std::vector<QWidget*> before = focusableIn(content_);
+  if (current) {
+    const std::vector<QWidget*> before = focusableIn(current);
     auto it = std::find(before.begin(), before.end(), QApplication::focusWidget());
     if (it != before.end())
       focusIndex = static_cast<int>(it - before.begin());
-    content_->hide();
-    content_->deleteLater(); // one of its buttons may be what led here
+    current->hide();
+    current->deleteLater(); // one of its buttons may be what led here
   }
-  content_ = content;
-  contentBox_->addWidget(content_);
-  content_->show(); // now, not at the next turn of the event loop: focus may move into it
+  current = next;
+  box->addWidget(next);
+  next->show(); // now, not at the next turn of the event loop: focus may move into it
   if (focusIndex < 0)
     return;
-  const std::vector<QWidget*> after = focusableIn(content_);
+  const std::vector<QWidget*> after = focusableIn(next);
   if (!after.empty())
     after[std::min<std::size_t>(static_cast<std::size_t>(focusIndex), after.size() - 1)]->setFocus(
         Qt::OtherFocusReason);
-  else if (focusFallback)
-    focusFallback->setFocus(Qt::OtherFocusReason);
+  else if (fallback)
+    fallback->setFocus(Qt::OtherFocusReason);
 }
 
 StatCard::StatCard(const QString& icon, const QString& labelText, const QString& value,
@@ -287,6 +292,30 @@ EmptyState::EmptyState(const QString& icon, const QString& title, const QString&
     l->setVisible(!l->text().isEmpty());
     column->addWidget(l);
   }
+}
+
+QPushButton* EmptyState::addButton(const QString& text) {
+  QPushButton* b = button(text, "btn btn-primary btn-sm", this);
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  column->addSpacing(10);
+  column->addWidget(b, 0, Qt::AlignHCenter);
+  return b;
+}
+
+QFrame* emptyCard(const QString& icon, const QString& title, const QString& sub,
+                  const QString& action, std::function<void()> onAction, QWidget* parent) {
+  QFrame* card = frame("card", parent);
+  auto* box = new QVBoxLayout(card);
+  box->setContentsMargins(0, 0, 0, 0);
+  auto* empty = new EmptyState(icon, title, sub, card);
+  if (!action.isEmpty())
+    QObject::connect(empty->addButton(action), &QPushButton::clicked, card,
+                     [onAction = std::move(onAction)] {
+                       if (onAction)
+                         onAction();
+                     });
+  box->addWidget(empty);
+  return card;
 }
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {

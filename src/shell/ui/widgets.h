@@ -69,6 +69,11 @@ private:
   QVBoxLayout* column_;
 };
 
+// Puts `next` into `box` in place of `current` (deleted later: one of its buttons may be what led
+// here) and sets `current` to it. Keyboard focus inside the old widget moves to the same place in
+// the new one (by tab order), else to `fallback`.
+void replaceKeepingFocus(QVBoxLayout* box, QWidget*& current, QWidget* next, QWidget* fallback);
+
 // A page: its header over its body, named after its title. Feature pages derive from it and add
 // their sections to body(); what they rebuild after a change goes through setContent().
 class Page : public QFrame {
@@ -133,7 +138,15 @@ class EmptyState : public QFrame {
 public:
   EmptyState(const QString& icon, const QString& title, const QString& sub = {},
              QWidget* parent = nullptr);
+  // The small primary button under the texts ("Add Medication").
+  QPushButton* addButton(const QString& text);
 };
+
+// An empty state in a card of its own, as lists show when they have nothing; with `action`, its
+// button calls `onAction`.
+QFrame* emptyCard(const QString& icon, const QString& title, const QString& sub,
+                  const QString& action = {}, std::function<void()> onAction = {},
+                  QWidget* parent = nullptr);
 
 // A 6 px bar whose fill glides to a new value over 0.4 s.
 class ProgressBar : public QWidget {
