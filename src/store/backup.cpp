@@ -7,6 +7,7 @@
 #include "host/platform.h"
 #include "state_fields.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <stdexcept>
@@ -20,6 +21,26 @@ namespace {
 constexpr std::array<std::string_view, 11> kRecordLists = {
     "reminders", "medications",   "medicationLogs", "transactions", "budgets",  "habits",
     "notes",     "subscriptions", "goals",          "bodyLogs",     "sleepLogs"};
+
+// The objects that follow the lists, restored only when present.
+constexpr std::array<std::string_view, 2> kLaterObjects = {"pomodoroConfig", "emergencyInfo"};
+
+// Every other persisted collection, in the document's order, after tags and templates. Files made
+// before these were added lack them; a restore then leaves them as they are.
+const std::vector<std::string_view>& laterLists() {
+  static const std::vector<std::string_view> names = [] {
+    std::vector<std::string_view> out;
+    for (const PersistedField& f : persistedFields()) {
+      const bool early =
+          f.name == "people" || f.name == "tags" || f.name == "templates" ||
+          std::find(kRecordLists.begin(), kRecordLists.end(), f.name) != kRecordLists.end();
+      if (f.kind == PersistedField::Kind::List && !early)
+        out.push_back(f.name);
+    }
+    return out;
+  }();
+  return names;
+}
 
 constexpr int kPlainExportLineMs = 3000;
 constexpr int kResultLineMs = 4000;
@@ -94,8 +115,10 @@ ListShape listShape(const json::Value* v) {
 // the document.
 struct Restored {
   AppState values;
-  bool hasTags = false;
-  bool hasTemplates = false;
+  std::vector<std::string_view> present; // the members restored only when the file has them
+  bool has(std::string_view name) const {
+    return std::find(present.begin(), present.end(), name) != present.end();
+  }
 };
 
 void readList(json::Value& list, std::string_view name, AppState& into) {
@@ -131,25 +154,36 @@ std::optional<Restored> readBackup(json::Value& document) {
     break;
   }
 
-  // The eleven lists, then the two that older files lack (set only when present).
-  std::vector<std::pair<std::string_view, bool*>> lists;
+  // The eleven lists, then those that older files lack (set only when present).
+  std::vector<std::pair<std::string_view, bool>> lists;
   for (std::string_view name : kRecordLists)
-    lists.emplace_back(name, nullptr);
-  lists.emplace_back("tags", &r.hasTags);
-  lists.emplace_back("templates", &r.hasTemplates);
-  for (auto [name, has] : lists) {
+    lists.emplace_back(name, false);
+  lists.emplace_back("tags", true);
+  lists.emplace_back("templates", true);
+  for (std::string_view name : laterLists())
+    lists.emplace_back(name, true);
+  for (auto [name, onlyWhenPresent] : lists) {
     json::Value* list = findMember(members, name);
     switch (listShape(list)) {
     case ListShape::Wrong:
       return std::nullopt;
     case ListShape::Records:
       readList(*list, name, r.values);
-      if (has)
-        *has = true;
+      if (onlyWhenPresent)
+        r.present.push_back(name);
       break;
     case ListShape::Absent:
       break;
     }
+  }
+  for (std::string_view name : kLaterObjects) {
+    const json::Value* object = findMember(members, name);
+    if (!object || object->isNull())
+      continue;
+    if (!object->isObject())
+      return std::nullopt;
+    persisted(name).readPlain(r.values, *object);
+    r.present.push_back(name);
   }
   return r;
 }
@@ -171,6 +205,12 @@ std::string exportBackup(const AppState& state, const Clock& clock) {
     writeList(state, name, compact);
   writeList(state, "tags", compact);
   writeList(state, "templates", compact);
+  for (std::string_view name : laterLists())
+    writeList(state, name, compact);
+  for (std::string_view name : kLaterObjects) {
+    writeMemberName(name, compact);
+    persisted(name).writePlain(state, compact);
+  }
   compact += '}';
   return json::stringifyPretty(json::parse(compact), 2);
 }
@@ -195,10 +235,14 @@ ImportResult importBackup(AppStore& store, std::string_view text) {
       persisted("people").copyList(next, from);
       for (std::string_view name : kRecordLists)
         persisted(name).copyList(next, from);
-      if (restored->hasTags)
-        persisted("tags").copyList(next, from);
-      if (restored->hasTemplates)
-        persisted("templates").copyList(next, from);
+      for (std::string_view name : restored->present) {
+        if (name == "pomodoroConfig")
+          next.pomodoroConfig = from.pomodoroConfig;
+        else if (name == "emergencyInfo")
+          next.emergencyInfo = from.emergencyInfo;
+        else
+          persisted(name).copyList(next, from);
+      }
       return next;
     });
   } catch (const StoreWriteError&) {

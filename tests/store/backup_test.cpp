@@ -24,9 +24,41 @@ using testing::StoreFixture;
 const std::vector<std::string_view> kRecordLists = {
     "reminders", "medications",   "medicationLogs", "transactions", "budgets",  "habits",
     "notes",     "subscriptions", "goals",          "bodyLogs",     "sleepLogs"};
+// Every other collection of the store, after tags and templates in the file.
+const std::vector<std::string_view> kLaterLists = {"loans",
+                                                   "insurance",
+                                                   "chitFunds",
+                                                   "incomeSources",
+                                                   "incomeLogs",
+                                                   "investments",
+                                                   "investmentValueLogs",
+                                                   "recurringExpenses",
+                                                   "babyProfiles",
+                                                   "babyMeasurements",
+                                                   "babyVaccines",
+                                                   "babyMilestones",
+                                                   "dietMeals",
+                                                   "dietExercises",
+                                                   "vehicles",
+                                                   "vehicleLogs",
+                                                   "vehicleDocuments",
+                                                   "mealPlans",
+                                                   "travelTrips",
+                                                   "travelExpenses",
+                                                   "events",
+                                                   "journalEntries",
+                                                   "chores",
+                                                   "savingsGoals",
+                                                   "lendBorrow",
+                                                   "billSplits",
+                                                   "workouts",
+                                                   "customFoods",
+                                                   "meditationSessions",
+                                                   "pregnancies"};
 const std::set<std::string_view> kBackedUp = [] {
   std::set<std::string_view> names(kRecordLists.begin(), kRecordLists.end());
-  names.insert({"profile", "people", "tags", "templates"});
+  names.insert(kLaterLists.begin(), kLaterLists.end());
+  names.insert({"profile", "people", "tags", "templates", "pomodoroConfig", "emergencyInfo"});
   return names;
 }();
 
@@ -87,7 +119,9 @@ void seedEveryBackedUpField(AppStore& store) {
   addPerson(store, ravi);
   addTag(store, "groceries", "#10B981");
   addTemplate(store, json::Object{{"name", "Rent"}, {"kind", "transaction"}});
-  for (std::string_view name : kRecordLists) {
+  std::vector<std::string_view> lists = kRecordLists;
+  lists.insert(lists.end(), kLaterLists.begin(), kLaterLists.end());
+  for (std::string_view name : lists) {
     const std::string id(name);
     setList(
         store, name,
@@ -95,13 +129,18 @@ void seedEveryBackedUpField(AppStore& store) {
              R"(-1","amount":0.1,"big":1e21,"note":"₹ \"q\"\n","tags":[null,true],"nested":{"b":2,"a":1}})",
          R"({"id":")" + id + R"(-2"})"});
   }
+  store.change([](const AppState& s) {
+    AppState next = s;
+    next.pomodoroConfig = json::parse(R"({"workMinutes":50,"breakMinutes":10,"x":[1]})");
+    next.emergencyInfo = json::parse(R"({"bloodGroup":"O+","allergies":"penicillin"})");
+    return next;
+  });
 }
 
 TEST(BackupExport, MembersInOrderTwoSpaceIndentAndNothingOutsideTheBackup) {
   StoreFixture f;
   seedEveryBackedUpField(*f.store);
   setPin(*f.store, "secret-hash");
-  setList(*f.store, "loans", {R"({"id":"loan-1"})"});
   const AppState before = f.state();
   const int writes = f.local.documentWrites();
 
@@ -121,7 +160,11 @@ TEST(BackupExport, MembersInOrderTwoSpaceIndentAndNothingOutsideTheBackup) {
       "version",        "exportedAt",   "profile",   "people", "reminders", "medications",
       "medicationLogs", "transactions", "budgets",   "habits", "notes",     "subscriptions",
       "goals",          "bodyLogs",     "sleepLogs", "tags",   "templates"};
-  EXPECT_EQ(names, expected);
+  std::vector<std::string> expectedAll = expected;
+  expectedAll.insert(expectedAll.end(), kLaterLists.begin(), kLaterLists.end());
+  expectedAll.insert(expectedAll.end(), {"pomodoroConfig", "emergencyInfo"});
+  EXPECT_EQ(names, expectedAll);
+  EXPECT_EQ(text.find("secret-hash"), std::string::npos) << "the PIN stays out";
 
   // Records exactly as the store holds them.
   for (std::string_view name : kBackedUp) {
@@ -146,7 +189,12 @@ TEST(BackupImport, RoundTripRestoresEveryBackedUpFieldAndLeavesTheRestAlone) {
 
   // After the export: a loan and a vehicle, a PIN, settings, and edits to backed-up data.
   setList(*f.store, "loans", {R"({"id":"loan-1"})"});
-  setList(*f.store, "vehicles", {R"({"id":"car-1"})"});
+  setList(*f.store, "vehicles", {});
+  f.store->change([](const AppState& s) {
+    AppState next = s;
+    next.emergencyInfo = json::parse(R"({"bloodGroup":"B-"})");
+    return next;
+  });
   setPin(*f.store, "pin-hash");
   updateSettings(*f.store, [](Settings& s) { s.soundEnabled = false; });
   touchToday(*f.store);
@@ -164,7 +212,8 @@ TEST(BackupImport, RoundTripRestoresEveryBackedUpFieldAndLeavesTheRestAlone) {
   ASSERT_TRUE(result.ok) << result.error;
   EXPECT_EQ(backedUpTexts(f.state()), exported);
   expectOnlyBackedUpFieldsChanged(before, f.state());
-  EXPECT_EQ(f.state().loans.size(), 1u);
+  EXPECT_EQ(f.state().loans.size(), 2u);
+  EXPECT_EQ(f.state().vehicles.size(), 2u);
   EXPECT_EQ(f.state().pinHash, "pin-hash");
   EXPECT_EQ(notifications, 1) << "one change";
   EXPECT_EQ(f.local.documentWrites(), writes + 1) << "one write";
@@ -181,7 +230,8 @@ TEST(BackupImport, MissingMembersTakeDefaultsAndMissingTagsAndTemplatesStay) {
     std::string file;
   } cases[] = {
       {R"({"version":3})"},
-      {R"({"version":3,"profile":null,"people":[],"notes":null,"tags":null,"templates":null})"},
+      {R"({"version":3,"profile":null,"people":[],"notes":null,"tags":null,"templates":null,)"
+       R"("loans":null,"emergencyInfo":null})"},
   };
   for (const Case& c : cases) {
     StoreFixture f;
@@ -197,7 +247,27 @@ TEST(BackupImport, MissingMembersTakeDefaultsAndMissingTagsAndTemplatesStay) {
     EXPECT_TRUE(s.sleepLogs.empty());
     EXPECT_TRUE(s.tags.sameAs(before.tags)) << c.file;
     EXPECT_TRUE(s.templates.sameAs(before.templates)) << c.file;
+    // Files made before the other collections were backed up leave them alone.
+    for (std::string_view name : kLaterLists)
+      EXPECT_TRUE(findPersistedField(name)->same(before, s)) << name << " in " << c.file;
+    EXPECT_TRUE(s.pomodoroConfig.sameAs(before.pomodoroConfig)) << c.file;
+    EXPECT_TRUE(s.emergencyInfo.sameAs(before.emergencyInfo)) << c.file;
   }
+}
+
+TEST(BackupImport, EveryCollectionComesBackFromASealedFileToo) {
+  StoreFixture f;
+  seedEveryBackedUpField(*f.store);
+  const auto exported = backedUpTexts(f.state());
+  const BackupFileResult sealed =
+      makeBackupFile(exportBackup(f.state(), f.clock), f.clock.now(), true, "family-secret");
+  ASSERT_TRUE(sealed.ok) << sealed.error;
+
+  StoreFixture fresh;
+  const ImportResult result = restoreBackupFile(*fresh.store, sealed.file.text, "family-secret");
+  ASSERT_TRUE(result.ok) << result.error;
+  EXPECT_EQ(backedUpTexts(fresh.state()), exported);
+  EXPECT_EQ(fresh.state().pregnancies.size(), 2u);
 }
 
 TEST(BackupImport, VersionMustBePresentAndNotAFalseValue) {
@@ -244,6 +314,10 @@ TEST(BackupImport, BadFilesAreRefusedAndChangeNothing) {
       {R"({"version":3,"people":[null]})", "Invalid backup file"},
       {R"({"version":3,"tags":[["x"]]})", "Invalid backup file"},
       {R"({"version":3,"templates":true})", "Invalid backup file"},
+      {R"({"version":3,"loans":{}})", "Invalid backup file"},
+      {R"({"version":3,"pregnancies":[1]})", "Invalid backup file"},
+      {R"({"version":3,"emergencyInfo":[]})", "Invalid backup file"},
+      {R"({"version":3,"pomodoroConfig":25})", "Invalid backup file"},
       // A good list before a bad one must not be applied on its own.
       {R"({"version":3,"reminders":[{"id":"r"}],"goals":7})", "Invalid backup file"},
       {R"([{"version":3}])", "Invalid backup file"},
