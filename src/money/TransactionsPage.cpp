@@ -346,6 +346,10 @@ void ReceiptScanDialog::startReading(const std::string& path) {
         if (!self || !self->isOpen() || scan != self->scan_)
           return;
         self->finishReading(result.text, result.error);
+      },
+      [self, scan](const std::string& error) {
+        if (self && self->isOpen() && scan == self->scan_)
+          self->finishReading({}, error.empty() ? "OCR failed" : error);
       });
 }
 

@@ -245,14 +245,21 @@ void PhotoImport::next() {
             throw;
           }
         } else {
-          const QString message = QString::fromStdString(prepared.error);
-          if (listener_)
-            emit failed(message);
-          else
-            unheard_ << message;
+          tellFailure(QString::fromStdString(prepared.error));
         }
         next();
+      },
+      [this](const std::string& error) {
+        tellFailure(error.empty() ? "Could not read the picture" : QString::fromStdString(error));
+        next();
       });
+}
+
+void PhotoImport::tellFailure(const QString& message) {
+  if (listener_)
+    emit failed(message);
+  else
+    unheard_ << message;
 }
 
 // --- Form -----------------------------------------------------------------------------------

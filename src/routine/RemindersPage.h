@@ -59,6 +59,7 @@ signals:
 
 private:
   void next();
+  void tellFailure(const QString& message);
 
   AppStore& store_;
   Platform& platform_;

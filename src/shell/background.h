@@ -8,30 +8,42 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <string>
+#include <variant>
 
 namespace tavelo {
 
+// What background work that threw left behind: its message.
+struct BackgroundFailure {
+  std::string message;
+};
+
 // Runs slow, pure work (key derivation, decoding) away from the window's thread and hands the
-// result back on it, to `done`, while `context` still exists. A failure nobody could handle goes
-// to the crash log as background work that failed.
+// result back on it, to `done`, while `context` still exists. Work that throws goes to the crash
+// log as background work that failed, and `failed` is called with its message instead, so that
+// whoever waits (a busy dialog) is never left waiting.
 template <class Result>
 void runInBackground(QObject* context, std::function<Result()> work,
-                     std::function<void(Result)> done) {
-  auto* watcher = new QFutureWatcher<std::optional<Result>>(context);
-  QObject::connect(watcher, &QFutureWatcher<std::optional<Result>>::finished, context,
-                   [watcher, done = std::move(done)] {
-                     std::optional<Result> result = watcher->result();
+                     std::function<void(Result)> done,
+                     std::function<void(const std::string&)> failed) {
+  using Outcome = std::variant<Result, BackgroundFailure>;
+  auto* watcher = new QFutureWatcher<Outcome>(context);
+  QObject::connect(watcher, &QFutureWatcher<Outcome>::finished, context,
+                   [watcher, done = std::move(done), failed = std::move(failed)] {
+                     Outcome outcome = watcher->result();
                      watcher->deleteLater();
-                     if (result)
+                     if (auto* result = std::get_if<Result>(&outcome))
                        done(std::move(*result));
+                     else
+                       failed(std::get<BackgroundFailure>(outcome).message);
                    });
-  watcher->setFuture(QtConcurrent::run([work = std::move(work)]() -> std::optional<Result> {
+  watcher->setFuture(QtConcurrent::run([work = std::move(work)]() -> Outcome {
     try {
-      return work();
+      return Outcome(std::in_place_index<0>, work());
     } catch (...) {
-      reportBackgroundFailure(currentExceptionMessage());
-      return std::nullopt;
+      const std::string message = currentExceptionMessage();
+      reportBackgroundFailure(message);
+      return Outcome(std::in_place_index<1>, BackgroundFailure{message});
     }
   }));
 }

@@ -166,7 +166,8 @@ void BackupDialog::startExport() {
           playEffect(store_, platform_, EffectCue::Error);
         }
         emit finished();
-      });
+      },
+      [this](const std::string& error) { showFailure("Export failed", error); });
 }
 
 void BackupDialog::startRestore() {
@@ -206,7 +207,15 @@ void BackupDialog::startRestore() {
           playEffect(store_, platform_, EffectCue::Error);
         }
         emit finished();
-      });
+      },
+      [this](const std::string& error) { showFailure("Import failed", error); });
+}
+
+void BackupDialog::showFailure(const QString& fallback, const std::string& error) {
+  setBusy(false);
+  showMessage(error.empty() ? fallback : QString::fromStdString(error), false);
+  playEffect(store_, platform_, EffectCue::Error);
+  emit finished();
 }
 
 BackupDialog* openBackupDialog(AppStore& store, Platform& platform, QWidget* anywhere) {

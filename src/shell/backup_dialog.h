@@ -48,6 +48,8 @@ private:
   void startRestore();
   void showMessage(const QString& text, bool success);
   void setBusy(bool busy);
+  // Work that failed in the background: the error (or `fallback`), and the dialog usable again.
+  void showFailure(const QString& fallback, const std::string& error);
   void setPassphrase(const QString& text);
 
   AppStore& store_;

@@ -1,3 +1,4 @@
+#include "shell/background.h"
 #include "shell/backup_dialog.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
@@ -110,6 +111,28 @@ TEST_F(BackupDialogTest, RestoreAsksForAFileRefusesAWrongPassphraseThenRestoresA
   EXPECT_EQ(f.state().profile->name, "Asha");
   EXPECT_EQ(platform.reloads, 0) << "the message is shown before the reload";
   EXPECT_TRUE(QTest::qWaitFor([&] { return platform.reloads == 1; }, 5000));
+}
+
+} // namespace
+} // namespace tavelo
+
+namespace tavelo {
+namespace {
+
+// Background work hands back its result, or its failure, so that nothing waits for good.
+TEST(BackgroundWork, ResultOrFailureAlwaysComesBack) {
+  QObject context;
+  std::vector<std::string> heard;
+  runInBackground<int>(
+      &context, [] { return 7; }, [&](int v) { heard.push_back("done " + std::to_string(v)); },
+      [&](const std::string& e) { heard.push_back("failed " + e); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 1; }, 10'000));
+  runInBackground<int>(
+      &context, []() -> int { throw std::runtime_error("disk unreadable"); },
+      [&](int) { heard.push_back("done"); },
+      [&](const std::string& e) { heard.push_back("failed " + e); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return heard.size() == 2; }, 10'000));
+  EXPECT_EQ(heard, (std::vector<std::string>{"done 7", "failed disk unreadable"}));
 }
 
 } // namespace
