@@ -1,6 +1,7 @@
 #include "crash_hooks.h"
 
 #include "core/clock.h"
+#include "store/app_store.h"
 #include "store/local_store.h"
 
 #include <QWidget>
@@ -223,6 +224,10 @@ TaveloApplication::TaveloApplication(int& argc, char** argv) : QApplication(argc
 bool TaveloApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
+  } catch (const ListenerFailure& e) {
+    // A view failed to follow a change: as a failure to draw, it brings up the error screen.
+    reportRenderFailure(e.what(), widgetChain(receiver) + " (following a change)");
+    return false;
   } catch (...) {
     const std::string message = currentExceptionMessage();
     const QEvent::Type type = event->type();

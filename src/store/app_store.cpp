@@ -49,12 +49,26 @@ AppStore::Unsubscribe AppStore::observe(Listener listener) {
 void AppStore::notify(const AppState& next, const AppState& previous) {
   // Listeners may subscribe or unsubscribe while being called; work on a copy.
   const std::vector<Entry> current = listeners_;
+  std::string failure;
+  bool failed = false;
   for (const Entry& e : current) {
     const bool stillThere = std::any_of(listeners_.begin(), listeners_.end(),
                                         [&](const Entry& l) { return l.id == e.id; });
-    if (stillThere)
+    if (!stillThere)
+      continue;
+    // One view failing must not leave the ones after it showing the old state.
+    try {
       (*e.fn)(next, previous);
+    } catch (const std::exception& x) {
+      if (!failed)
+        failure = x.what();
+      failed = true;
+    } catch (...) {
+      failed = true;
+    }
   }
+  if (failed)
+    throw ListenerFailure(failure);
 }
 
 void AppStore::replace(AppState next) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ namespace tavelo {
 
 class Clock;
 class IdGenerator;
+
+// A listener (a view following the state) failed. Every other listener has still been told of the
+// change, and the change stands and is written; the message is the first failure's.
+struct ListenerFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 // The single application state and its persistence. Every change replaces the state, notifies the
 // listeners (in the order they registered, with the new and the previous state) and then writes

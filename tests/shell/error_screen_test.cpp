@@ -85,6 +85,40 @@ TEST_F(ErrorScreenTest, APageThatFailsToBuildReplacesTheWholeWindowAndReloadBrin
   EXPECT_EQ(host->store().state().page, "routine-home");
 }
 
+// A page whose redraw after a change fails.
+class FailingRedraw : public QWidget {
+public:
+  explicit FailingRedraw(AppStore& store)
+      : watch_(store.observe([](const AppState& next, const AppState& previous) {
+          if (next.profile->name != previous.profile->name)
+            throw std::runtime_error("profile card cannot redraw");
+        })) {}
+
+private:
+  Observation watch_;
+};
+
+TEST_F(ErrorScreenTest, AViewThatFailsToFollowAChangeBringsUpTheErrorScreen) {
+  registerPageView("notes", [](PageContext& c) -> QWidget* { return new FailingRedraw(c.store); });
+  int laterListenerCalls = 0;
+  setPage(host->store(), "notes");
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    auto* shell = qobject_cast<AppShell*>(host->window().centralWidget());
+    return shell && dynamic_cast<FailingRedraw*>(shell->pageView());
+  }));
+  Observation later(
+      host->store().observe([&](const AppState&, const AppState&) { ++laterListenerCalls; }));
+  QTimer::singleShot(0, [&] { updateProfile(host->store(), [](Profile& p) { p.name = "Asha"; }); });
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return qobject_cast<ErrorScreen*>(host->window().centralWidget()) != nullptr; }));
+  EXPECT_EQ(laterListenerCalls, 1) << "the listeners after the failing one were told";
+  const std::vector<CrashEntry> log = readCrashLog(local());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].kind, "render");
+  EXPECT_EQ(log[0].message, "profile card cannot redraw");
+  EXPECT_EQ(host->store().state().profile->name, "Asha") << "the change stands";
+}
+
 TEST_F(ErrorScreenTest, AFailureInAnEventHandlerIsRecordedAndTheProgramGoesOn) {
   QTimer::singleShot(0, [] { throw std::logic_error("timer went wrong"); });
   ASSERT_TRUE(QTest::qWaitFor([&] { return readCrashLog(local()).size() == 1; }));

@@ -302,13 +302,28 @@ TEST(Observe, AnIdenticalStateNotifiesNobodyAndOnlyTheFirstChangeWrites) {
   off();
 }
 
-TEST(Observe, AFailingListenerDoesNotStopTheWrite) {
+TEST(Observe, AFailingListenerStopsNeitherTheOthersNorTheWrite) {
   StoreFixture f;
-  auto off = f.store->observe(
+  std::vector<std::string> seen;
+  auto first = f.store->observe(
       [](const AppState&, const AppState&) { throw std::runtime_error("view failed"); });
-  EXPECT_THROW(setTheme(*f.store, "light"), std::runtime_error);
+  auto second = f.store->observe([&](const AppState& next, const AppState&) {
+    seen.push_back(next.theme);
+    throw std::logic_error("second view failed too");
+  });
+  auto third =
+      f.store->observe([&](const AppState& next, const AppState&) { seen.push_back(next.theme); });
+  try {
+    setTheme(*f.store, "light");
+    ADD_FAILURE() << "the failure must be reported";
+  } catch (const ListenerFailure& e) {
+    EXPECT_STREQ(e.what(), "view failed") << "the first failure";
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"light", "light"}));
   EXPECT_EQ(f.state().theme, "light");
-  off();
+  first();
+  second();
+  third();
   EXPECT_EQ(f.reopen().state().theme, "light");
 }
 
