@@ -177,6 +177,13 @@ void AppShell::buildPendingPage() {
 }
 
 bool AppShell::eventFilter(QObject* watched, QEvent* event) {
+  // "Lock on minimize": the window going to the task bar locks it behind the PIN.
+  if (event->type() == QEvent::WindowStateChange && watched == window() &&
+      window()->isMinimized()) {
+    const AppState& s = store_.state();
+    if (s.pinEnabled && s.lockOnMinimize)
+      setLocked(true);
+  }
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == window()) {
     auto* key = static_cast<QKeyEvent*>(event);

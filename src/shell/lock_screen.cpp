@@ -183,11 +183,13 @@ void LockScreen::press(char digit) {
 }
 
 void LockScreen::erase() {
-  // While "Incorrect PIN" shows, the entry is about to be emptied anyway.
-  if (!error_.isEmpty() || entry_.empty())
+  if (entry_.empty())
     return;
   entry_.pop_back();
-  ++attempt_; // a check still waiting is for digits no longer entered
+  // A check still waiting is for digits no longer entered; while "Incorrect PIN" shows, its
+  // clearing stays due.
+  if (error_.isEmpty())
+    ++attempt_;
   refresh();
 }
 

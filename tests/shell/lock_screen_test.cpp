@@ -165,8 +165,12 @@ TEST_F(LockScreenTest, WrongPinShowsTheErrorThenClearsAfter700MsAndTheNextAttemp
   EXPECT_EQ(lock->enteredDigits(), 4);
   for (int i = 0; i < 4; ++i)
     EXPECT_EQ(dotColour(lock, i), currentTokens().red) << i;
+  // "⌫" stays usable; the message and the emptying still come when they are due.
   QTest::keyClick(&s, Qt::Key_Backspace);
-  EXPECT_EQ(lock->enteredDigits(), 4) << "the entry is about to be emptied";
+  EXPECT_EQ(lock->enteredDigits(), 3);
+  QTest::mouseClick(lock->key("⌫"), Qt::LeftButton);
+  EXPECT_EQ(lock->enteredDigits(), 2);
+  EXPECT_EQ(lock->errorText(), "Incorrect PIN");
 
   ASSERT_TRUE(waitUntil([&] { return lock->enteredDigits() == 0; }));
   EXPECT_GE(sinceFourth.elapsed(), 80 + 700);

@@ -229,6 +229,27 @@ TEST_F(ShellTest, LockedAtStartExactlyWhenAPinIsSet) {
   EXPECT_EQ(unlocks, 1);
 }
 
+TEST_F(ShellTest, MinimisingLocksOnlyWithAPinAndTheOptionOn) {
+  setPin(*f.store, "stored");
+  setLockViewFactory([](PageContext&, std::function<void()>) { return new QWidget(); });
+  AppShell& s = start();
+  s.unlock();
+  s.window()->setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(s.locked()) << "the option is off";
+  s.window()->setWindowState(Qt::WindowNoState);
+
+  toggleLockOnMinimize(*f.store);
+  s.window()->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(s.locked());
+  s.window()->setWindowState(Qt::WindowNoState);
+  EXPECT_TRUE(s.locked()) << "coming back shows the lock screen";
+  s.unlock();
+
+  disablePin(*f.store);
+  s.window()->setWindowState(Qt::WindowMinimized);
+  EXPECT_FALSE(s.locked()) << "no PIN, nothing to lock with";
+}
+
 TEST_F(ShellTest, BadgesCountOpenRemindersTodaysPendingDosesAndHabits) {
   const std::string today = dates::utcDateKey(f.clock.now());
   f.store->change([&](const AppState& st) {
