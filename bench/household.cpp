@@ -112,6 +112,39 @@ void seedSubscriptions(AppState& s, const std::string& today) {
   });
 }
 
+// A weighing most days and a night logged every day, for three people over ten years.
+void seedBodyAndSleep(AppState& s, const std::string& today) {
+  const int days = 3650;
+  s.bodyLogs = records<BodyLog>(days * 3, [&](int i) {
+    BodyLog b;
+    b.id = "b" + std::to_string(i);
+    b.personId = kPeople[i % 3];
+    b.date = daysBefore(today, i / 3);
+    if (i % 7 != 3)
+      b.weight = (i % 3 == 2 ? 30 : 62) + (i * 37 % 90) / 10.0;
+    if (i % 4 == 0)
+      b.bodyFat = 18 + (i * 13 % 60) / 10.0;
+    if (i % 9 == 0)
+      b.note = "After morning walk";
+    b.createdAt = b.date + "T07:00:00.000Z";
+    return b;
+  });
+  s.sleepLogs = records<SleepLog>(days * 3, [&](int i) {
+    SleepLog l;
+    l.id = "s" + std::to_string(i);
+    l.personId = kPeople[i % 3];
+    l.date = daysBefore(today, i / 3);
+    l.bedtime = i % 2 ? "23:00" : "22:30";
+    l.wakeTime = i % 5 ? "06:45" : "05:30";
+    l.durationHours = i % 5 ? (i % 2 ? 7.8 : 8.3) : (i % 2 ? 6.5 : 7);
+    l.quality = i % 5 + 1;
+    if (i % 11 == 0)
+      l.note = "Woke up once";
+    l.createdAt = l.date + "T07:00:00.000Z";
+    return l;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -121,6 +154,7 @@ AppState household(const std::string& todayKey) {
   seedTransactions(s, todayKey);
   seedReminders(s, todayKey);
   seedSubscriptions(s, todayKey);
+  seedBodyAndSleep(s, todayKey);
   return s;
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 // Page id → the view the shell builds for it.
 const char* const kPages[] = {
-    "medications", "money", "subscriptions", "reminders", "settings",
+    "medications", "sleep", "weight", "money", "subscriptions", "reminders", "settings",
 };
 
 constexpr const char* kNow = "2026-03-10T09:30:00Z";
@@ -52,9 +52,12 @@ struct Window {
   QScrollArea area;
 };
 
+// Made on first use and gone before the application object is (see main).
+std::unique_ptr<Window> shared;
 Window& window() {
-  static Window w;
-  return w;
+  if (!shared)
+    shared = std::make_unique<Window>();
+  return *shared;
 }
 
 void openPage(benchmark::State& state, const std::string& pageId) {
@@ -87,5 +90,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  tavelo::shared.reset();
   return 0;
 }

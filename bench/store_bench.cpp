@@ -72,20 +72,25 @@ AppState largeHousehold() {
     r.createdAt = "2025-06-01T10:00:00.000Z";
     return r;
   });
-  s.bodyLogs = records(5000, [&](int i) {
-    return json::Object{{"id", "b" + std::to_string(i)},
-                        {"personId", "self"},
-                        {"date", dateOf(i)},
-                        {"weight", 70 + (i % 50) / 10.0},
-                        {"createdAt", "2025-06-01T10:00:00.000Z"}};
+  s.bodyLogs = records<BodyLog>(5000, [&](int i) {
+    BodyLog b;
+    b.id = "b" + std::to_string(i);
+    b.personId = "self";
+    b.date = dateOf(i);
+    b.weight = 70 + (i % 50) / 10.0;
+    b.createdAt = "2025-06-01T10:00:00.000Z";
+    return b;
   });
-  s.sleepLogs = records(5000, [&](int i) {
-    return json::Object{{"id", "s" + std::to_string(i)},
-                        {"personId", "self"},
-                        {"date", dateOf(i)},
-                        {"bedtime", "23:00"},
-                        {"wakeTime", "06:30"},
-                        {"quality", i % 5 + 1}};
+  s.sleepLogs = records<SleepLog>(5000, [&](int i) {
+    SleepLog l;
+    l.id = "s" + std::to_string(i);
+    l.personId = "self";
+    l.date = dateOf(i);
+    l.bedtime = "23:00";
+    l.wakeTime = "06:30";
+    l.durationHours = 7.5;
+    l.quality = i % 5 + 1;
+    return l;
   });
   return s;
 }

@@ -1,6 +1,8 @@
 #include "application_views.h"
 
+#include "health/BodyWeightPage.h"
 #include "health/MedicationsPage.h"
+#include "health/SleepPage.h"
 #include "health/medications.h"
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
@@ -15,6 +17,8 @@ namespace tavelo {
 void registerApplicationViews() {
   // Feature views, one line each.
   registerPageView("medications", [](PageContext& c) { return new MedicationsPage(c); });
+  registerPageView("sleep", [](PageContext& c) { return new SleepPage(c); });
+  registerPageView("weight", [](PageContext& c) { return new BodyWeightPage(c); });
   registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });

@@ -49,6 +49,9 @@ bool isTimeOfDay(std::string_view hhmm);
 std::optional<Millis> utcMidnight(std::string_view dateKey);
 std::optional<Millis> localMidnight(std::string_view dateKey);
 std::optional<Millis> localDateTime(std::string_view dateKey, std::string_view hhmm);
+// The same local wall-clock time `days` local days later (earlier when negative), as a browser's
+// setDate does: a day of a daylight-saving change is still one calendar day.
+Millis shiftLocalDays(Millis t, int days);
 
 // Whole days in a span, rounded down / up.
 std::int64_t floorDays(Millis span);

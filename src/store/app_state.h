@@ -3,7 +3,9 @@
 #include "core/codec.h"
 #include "core/collection.h"
 #include "core/json.h"
+#include "health/body_records.h"
 #include "health/medication_records.h"
+#include "health/sleep_records.h"
 #include "money/recurring_expense_records.h"
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
@@ -109,8 +111,8 @@ struct AppState {
   Collection<JsonRecord> notes;
   Collection<Subscription> subscriptions;
   Collection<JsonRecord> goals;
-  Collection<JsonRecord> bodyLogs;
-  Collection<JsonRecord> sleepLogs;
+  Collection<BodyLog> bodyLogs;
+  Collection<SleepLog> sleepLogs;
   Collection<JsonRecord> loans;
   Collection<JsonRecord> insurance;
   Collection<JsonRecord> chitFunds;

@@ -22,6 +22,7 @@ TEST(KitCharts, BarScaleReachesTheTopWithTheLargestOfValuesAndTarget) {
     double max;
     std::vector<double> heights;
     std::optional<double> targetHeight;
+    std::optional<double> top = std::nullopt;
   } cases[] = {
       {"tallest bar fills", {2, 4}, std::nullopt, 100, 4, {50, 100}, std::nullopt},
       {"target above bars sets the scale", {2, 4}, 8, 100, 8, {25, 50}, 100},
@@ -33,10 +34,12 @@ TEST(KitCharts, BarScaleReachesTheTopWithTheLargestOfValuesAndTarget) {
       {"not a number stands at 0", {kNaN, 2}, std::nullopt, 10, 2, {0, 10}, std::nullopt},
       {"no bars, only target", {}, 5, 50, 5, {}, 50},
       {"no room to draw", {2, 4}, 8, -10, 8, {0, 0}, 0},
+      {"fixed top: pixels stay pixels", {20, 50}, std::nullopt, 80, 80, {20, 50}, std::nullopt, 80},
+      {"fixed top: taller stops there", {144, 4}, 60, 60, 60, {60, 4}, 60, 60},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const BarScale s = barScale(c.values, c.target, c.height);
+    const BarScale s = barScale(c.values, c.target, c.height, c.top);
     EXPECT_DOUBLE_EQ(s.max, c.max);
     ASSERT_EQ(s.heights.size(), c.heights.size());
     for (std::size_t i = 0; i < c.heights.size(); ++i)
@@ -143,6 +146,28 @@ TEST(KitCharts, BarChartDescribesEachBarAndTheTarget) {
   EXPECT_TRUE(chart.scale(80).heights.empty());
   chart.setTitle("Calories per day");
   EXPECT_EQ(chart.accessibleName(), "Calories per day");
+}
+
+TEST(KitCharts, BarChartOnAFixedScaleDrawsPixelValuesAndSaysTheDetails) {
+  BarChart chart("Weight Trend");
+  chart.setFixedScale(80, 80);
+  chart.setVerticalLabels(true);
+  chart.setBars({{"03-01", 20, "70", Tone::Accent},
+                 {"03-05", 80, "74", Tone::Accent},
+                 {"03-08", 40, "72", Tone::Accent}},
+                {"2026-03-01: 70 kg", "2026-03-05: 74 kg"});
+  EXPECT_EQ(chart.accessibleDescription(), "2026-03-01: 70 kg, 2026-03-05: 74 kg, 03-08: 72")
+      << "a bar without a detail is its label and value";
+  chart.resize(320, chart.height());
+  EXPECT_DOUBLE_EQ(chart.plotRect().height(), 80) << "the chart's height follows the plot's";
+  EXPECT_EQ(chart.scale(chart.plotRect().height()).heights, (std::vector<double>{20, 80, 40}));
+  render(chart, {320, chart.height()});
+
+  // Longer labels need more room under the plot, not a shorter plot.
+  const int before = chart.height();
+  chart.setBars({{"2026-03-01 (Sunday)", 20, {}, Tone::Accent}});
+  EXPECT_GT(chart.height(), before);
+  EXPECT_DOUBLE_EQ(chart.plotRect().height(), 80);
 }
 
 TEST(KitCharts, RingChartDescribesTheCentreAndTheShownSharesOnly) {

@@ -138,8 +138,14 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
     m2.personId = "self";
     n.medications = Collection<Medication>{m1, m2};
     n.habits = Collection<JsonRecord>{personRecord("h1", rid)};
-    n.bodyLogs = Collection<JsonRecord>{personRecord("b1", rid)};
-    n.sleepLogs = Collection<JsonRecord>{personRecord("s1", rid)};
+    BodyLog b1;
+    b1.id = "b1";
+    b1.personId = rid;
+    n.bodyLogs = Collection<BodyLog>{b1};
+    SleepLog s1;
+    s1.id = "s1";
+    s1.personId = rid;
+    n.sleepLogs = Collection<SleepLog>{s1};
     n.dietMeals = Collection<JsonRecord>{personRecord("d1", rid)};
     n.mealPlans = Collection<JsonRecord>{personRecord("p1", rid)};
     return n;
@@ -152,8 +158,8 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
   auto personOf = [](const JsonRecord& r) { return r.find("personId")->asString(); };
   EXPECT_EQ(s.medications[0].personId, "self");
   EXPECT_EQ(personOf(s.habits[0]), "self");
-  EXPECT_EQ(personOf(s.bodyLogs[0]), "self");
-  EXPECT_EQ(personOf(s.sleepLogs[0]), "self");
+  EXPECT_EQ(s.bodyLogs[0].personId, "self");
+  EXPECT_EQ(s.sleepLogs[0].personId, "self");
   EXPECT_EQ(personOf(s.dietMeals[0]), rid) << "other collections keep the deleted id";
   EXPECT_EQ(personOf(s.mealPlans[0]), rid);
   // Untouched records stay the same objects.

@@ -3,8 +3,10 @@
 #include "shell/theme.h"
 
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -103,18 +105,24 @@ void paintCentre(QPainter& p, const RingFrame& f, const QString& text, const QSt
 
 } // namespace
 
-BarScale barScale(std::span<const double> values, std::optional<double> target, double height) {
+BarScale barScale(std::span<const double> values, std::optional<double> target, double height,
+                  std::optional<double> top) {
   BarScale s;
-  for (double v : values)
-    s.max = std::max(s.max, drawable(v));
-  if (target)
-    s.max = std::max(s.max, drawable(*target));
+  if (top) {
+    s.max = drawable(*top);
+  } else {
+    for (double v : values)
+      s.max = std::max(s.max, drawable(v));
+    if (target)
+      s.max = std::max(s.max, drawable(*target));
+  }
   const double h = std::max(height, 0.0);
+  auto scaled = [&](double v) { return s.max > 0 ? std::min(drawable(v), s.max) / s.max * h : 0; };
   s.heights.reserve(values.size());
   for (double v : values)
-    s.heights.push_back(s.max > 0 ? drawable(v) / s.max * h : 0);
+    s.heights.push_back(scaled(v));
   if (target)
-    s.targetHeight = s.max > 0 ? drawable(*target) / s.max * h : 0;
+    s.targetHeight = scaled(*target);
   return s;
 }
 
@@ -176,8 +184,8 @@ namespace {
 constexpr double kValueRoom = 16; // above the plot, for the tallest bar's value
 constexpr double kLabelRoom = 20; // under the plot, for the labels
 
-QRectF barPlot(const QRectF& area) {
-  return area.adjusted(2, kValueRoom, -2, -kLabelRoom);
+QRectF barPlot(const QRectF& area, double labelRoom) {
+  return area.adjusted(2, kValueRoom, -2, -labelRoom);
 }
 } // namespace
 
@@ -191,10 +199,54 @@ void BarChart::setTitle(const QString& title) {
   setAccessibleName(title);
 }
 
-void BarChart::setBars(std::vector<Bar> bars) {
+void BarChart::setBars(std::vector<Bar> bars, QStringList details) {
   bars_ = std::move(bars);
+  details_ = std::move(details);
   describe();
+  fitHeight();
   update();
+}
+
+void BarChart::setFixedScale(double top, int plotHeight) {
+  top_ = top;
+  plotHeight_ = std::max(plotHeight, 1);
+  fitHeight();
+  update();
+}
+
+void BarChart::setVerticalLabels(bool vertical) {
+  verticalLabels_ = vertical;
+  fitHeight();
+  update();
+}
+
+QString BarChart::detailOf(std::size_t bar) const {
+  if (bar >= bars_.size())
+    return {};
+  if (bar < static_cast<std::size_t>(details_.size()) &&
+      !details_[static_cast<qsizetype>(bar)].isEmpty())
+    return details_[static_cast<qsizetype>(bar)];
+  return bars_[bar].label + ": " + shown(bars_[bar].valueText, bars_[bar].value);
+}
+
+double BarChart::labelRoom() const {
+  if (!verticalLabels_)
+    return kLabelRoom;
+  const QFontMetricsF metrics(pixelFont(font(), 11));
+  double widest = 0;
+  for (const Bar& b : bars_)
+    widest = std::max(widest, metrics.horizontalAdvance(b.label));
+  // Whole pixels, so that a fixed scale's plot is exactly as high as asked.
+  return std::ceil(std::max(kLabelRoom, widest + 8));
+}
+
+void BarChart::fitHeight() {
+  if (top_)
+    setFixedHeight(static_cast<int>(std::ceil(plotHeight_ + kValueRoom + labelRoom())));
+}
+
+QRectF BarChart::plotRect() const {
+  return barPlot(rect(), labelRoom());
 }
 
 void BarChart::setTarget(std::optional<Target> target) {
@@ -208,13 +260,13 @@ BarScale BarChart::scale(double height) const {
   values.reserve(bars_.size());
   for (const Bar& b : bars_)
     values.push_back(b.value);
-  return barScale(values, target_ ? std::optional(target_->value) : std::nullopt, height);
+  return barScale(values, target_ ? std::optional(target_->value) : std::nullopt, height, top_);
 }
 
 void BarChart::describe() {
   QStringList parts;
-  for (const Bar& b : bars_)
-    parts << b.label + ": " + shown(b.valueText, b.value);
+  for (std::size_t i = 0; i < bars_.size(); ++i)
+    parts << detailOf(i);
   QString text = joined(parts);
   if (target_)
     text += ". " + target_->label + ": " + shown(target_->valueText, target_->value);
@@ -227,7 +279,7 @@ void BarChart::paintEvent(QPaintEvent*) {
   const ThemeTokens& t = currentTokens();
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
-  const QRectF plot = barPlot(rect());
+  const QRectF plot = plotRect();
   if (plot.height() <= 0 || plot.width() <= 0)
     return;
   const BarScale s = scale(plot.height());
@@ -262,9 +314,21 @@ void BarChart::paintEvent(QPaintEvent*) {
     }
     p.setFont(labelFont);
     p.setPen(t.text3);
-    p.drawText(QRectF(left, plot.bottom() + 4, slot, kLabelRoom - 4),
-               Qt::AlignHCenter | Qt::AlignTop,
-               labelMetrics.elidedText(b.label, Qt::ElideRight, slot));
+    if (verticalLabels_) {
+      // Written upwards from just under the plot, centred on the bar.
+      const double room = rect().bottom() - plot.bottom() - 4;
+      p.save();
+      p.translate(left + slot / 2, plot.bottom() + 4);
+      p.rotate(-90);
+      p.drawText(QRectF(-room, -labelMetrics.height() / 2, room, labelMetrics.height()),
+                 Qt::AlignRight | Qt::AlignVCenter,
+                 labelMetrics.elidedText(b.label, Qt::ElideRight, room));
+      p.restore();
+    } else {
+      p.drawText(QRectF(left, plot.bottom() + 4, slot, kLabelRoom - 4),
+                 Qt::AlignHCenter | Qt::AlignTop,
+                 labelMetrics.elidedText(b.label, Qt::ElideRight, slot));
+    }
   }
 
   if (target_ && s.targetHeight) {
@@ -277,6 +341,24 @@ void BarChart::paintEvent(QPaintEvent*) {
                Qt::AlignRight | Qt::AlignBottom,
                target_->label + " " + shown(target_->valueText, target_->value));
   }
+}
+
+bool BarChart::event(QEvent* e) {
+  if (e->type() != QEvent::ToolTip)
+    return QWidget::event(e);
+  auto* help = static_cast<QHelpEvent*>(e);
+  const QRectF plot = plotRect();
+  const double slot = bars_.empty() ? 0 : plot.width() / static_cast<double>(bars_.size());
+  const double x = help->pos().x() - plot.left();
+  if (slot > 0 && x >= 0 && x < plot.width()) {
+    QToolTip::showText(help->globalPos(),
+                       detailOf(std::min(bars_.size() - 1, static_cast<std::size_t>(x / slot))),
+                       this);
+  } else {
+    QToolTip::hideText();
+    e->ignore();
+  }
+  return true;
 }
 
 // --- RingChart ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <optional>
 #include <span>
@@ -21,13 +22,15 @@ QString chartNumber(double value);
 // --- Geometry, kept apart from painting so it can be checked -------------------------------------
 
 // Bar heights within `height`: the scale is the largest of the values and the target, so the
-// tallest bar or the target line reaches the top. Negative and non-finite values stand at 0.
+// tallest bar or the target line reaches the top; or, given `top`, that value is at the top and
+// anything above it stops there. Negative and non-finite values stand at 0.
 struct BarScale {
   double max = 0;                     // 0 when nothing is above 0: every height is then 0
   std::vector<double> heights;        // one per value
   std::optional<double> targetHeight; // when there is a target
 };
-BarScale barScale(std::span<const double> values, std::optional<double> target, double height);
+BarScale barScale(std::span<const double> values, std::optional<double> target, double height,
+                  std::optional<double> top = std::nullopt);
 
 // A ring segment in degrees, clockwise from twelve o'clock. Values ≤ 0 (and non-finite ones) get
 // no segment; `index` is the value's place in the input.
@@ -65,23 +68,42 @@ public:
 
   explicit BarChart(const QString& title, QWidget* parent = nullptr);
   void setTitle(const QString& title);
-  void setBars(std::vector<Bar> bars);
+  // `details`, one per bar when given, are the bars' tooltips and what the description says of
+  // each ("2026-03-09: 8h" under a bar labelled "09"); without one a bar is "label: value".
+  void setBars(std::vector<Bar> bars, QStringList details = {});
   const std::vector<Bar>& bars() const { return bars_; }
+  // The text a bar's tooltip and description give.
+  QString detailOf(std::size_t bar) const;
   void setTarget(std::optional<Target> target);
   const std::optional<Target>& target() const { return target_; }
+  // Bars on a fixed scale instead of the tallest bar's: `top` is the value at the plot's top and
+  // the plot is `plotHeight` px high (the chart's height follows), so a value in pixels is drawn
+  // exactly that high.
+  void setFixedScale(double top, int plotHeight);
+  // Labels written upwards, for dates under narrow bars; the room under the plot follows them.
+  void setVerticalLabels(bool vertical);
   // The scale of the bars as they are drawn in a plot `height` high.
   BarScale scale(double height) const;
+  // The plot's rectangle in the chart as it is now.
+  QRectF plotRect() const;
   QSize sizeHint() const override { return {320, 180}; }
   QSize minimumSizeHint() const override { return {120, 100}; }
 
 protected:
   void paintEvent(QPaintEvent*) override;
+  bool event(QEvent* event) override;
 
 private:
   void describe();
+  double labelRoom() const;
+  void fitHeight();
 
   std::vector<Bar> bars_;
+  QStringList details_;
   std::optional<Target> target_;
+  std::optional<double> top_;
+  int plotHeight_ = 0;
+  bool verticalLabels_ = false;
 };
 
 // A donut of shares (spending by category), with a text and a sub-line in its middle.

@@ -575,6 +575,14 @@ QLabel* colourBadge(const QString& text, const QString& colour, QWidget* parent)
   return b;
 }
 
+void colourText(QLabel* label, const QString& colour) {
+  if (colour.isEmpty() || !QColor(colour).isValid()) {
+    label->setStyleSheet({});
+    return;
+  }
+  label->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(rgba(colour, 0xFF)));
+}
+
 void tint(QWidget* widget, const QString& colour, int alpha, bool border) {
   if (colour.isEmpty() || !QColor(colour).isValid()) {
     widget->setStyleSheet({});

@@ -260,6 +260,8 @@ private:
 // a widget's shared style. `colour` is "#RRGGBB"; `alpha` is 0–255.
 // A badge pill in the colour: the colour at 15% behind text in the colour.
 QLabel* colourBadge(const QString& text, const QString& colour, QWidget* parent = nullptr);
+// Text in the colour (a figure in its category's colour); an empty colour takes it off again.
+void colourText(QLabel* label, const QString& colour);
 // The colour at `alpha` as background and, with `border`, a 1 px line of the colour. Meant for
 // widgets without children; an empty colour takes the tint off again.
 void tint(QWidget* widget, const QString& colour, int alpha, bool border = false);
