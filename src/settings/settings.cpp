@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 namespace tavelo {
 
@@ -134,12 +135,24 @@ void toggleNotifications(AppStore& store, Platform& platform) {
     updateSettings(store, [](Settings& s) { s.notificationsEnabled = false; });
     return;
   }
-  platform.askNotificationPermission([&store, &platform](const std::string& answer) {
-    if (answer == "granted")
-      updateSettings(store, [](Settings& s) { s.notificationsEnabled = true; });
-    else
-      platform.showMessage(std::string(kNotificationsDenied));
-  });
+  // One question at a time: a second click while the system is asking asks nothing more.
+  static std::weak_ptr<const int> asking;
+  const std::shared_ptr<const int> life = store.lifetime().lock();
+  if (asking.lock() == life)
+    return;
+  asking = life;
+  platform.askNotificationPermission(
+      [&store, &platform, weak = store.lifetime()](const std::string& answer) {
+        const std::shared_ptr<const int> alive = weak.lock();
+        if (!alive)
+          return; // the store was rebuilt (a reload) while the question was open
+        if (asking.lock() == alive)
+          asking.reset();
+        if (answer == "granted")
+          updateSettings(store, [](Settings& s) { s.notificationsEnabled = true; });
+        else
+          platform.showMessage(std::string(kNotificationsDenied));
+      });
 }
 
 bool toggleSound(AppStore& store) {

@@ -49,6 +49,9 @@ public:
   std::string newId();
   std::string nowTimestamp() const;
   LocalStore* localStore() const { return store_; }
+  // Expires when the store goes (a reload builds a new one): what answers later, from the system
+  // bus or a timer, checks it before touching the store.
+  std::weak_ptr<const int> lifetime() const { return alive_; }
 
 private:
   void notify(const AppState& next, const AppState& previous);

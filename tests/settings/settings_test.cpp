@@ -181,6 +181,29 @@ TEST(SettingsNotifications, TurningOnNeedsAGrantedPermission) {
   }
 }
 
+TEST(SettingsNotifications, OneQuestionAtATimeAndALateAnswerAfterAReloadIsDropped) {
+  StoreFixture f;
+  FakePlatform platform;
+  platform.permissionAnswer = "granted";
+  platform.holdPermissionAnswers = true;
+  toggleNotifications(*f.store, platform);
+  toggleNotifications(*f.store, platform);
+  EXPECT_EQ(platform.permissionRequests, 1) << "the second click while asking";
+  platform.answerHeldPermissionQuestions();
+  EXPECT_TRUE(f.state().settings->notificationsEnabled);
+
+  // Asked, then the store is rebuilt before the answer comes.
+  updateSettings(*f.store, [](Settings& s) { s.notificationsEnabled = false; });
+  platform.permission = "default";
+  toggleNotifications(*f.store, platform);
+  EXPECT_EQ(platform.permissionRequests, 2);
+  AppStore& reloaded = f.reopen();
+  platform.answerHeldPermissionQuestions(); // must not touch the store that is gone
+  EXPECT_FALSE(reloaded.state().settings->notificationsEnabled);
+  toggleNotifications(reloaded, platform);
+  EXPECT_EQ(platform.permissionRequests, 3) << "the new store may ask";
+}
+
 TEST(SettingsTags, BlankNamesAreNotAdded) {
   StoreFixture f;
   EXPECT_FALSE(addTypedTag(*f.store, "   "));

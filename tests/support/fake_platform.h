@@ -3,6 +3,7 @@
 #include "host/platform.h"
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -62,9 +63,23 @@ public:
   std::string notificationPermission() override { return permission; }
   void askNotificationPermission(std::function<void(const std::string&)> answer) override {
     ++permissionRequests;
+    if (holdPermissionAnswers) {
+      heldPermissionAnswers.push_back(std::move(answer));
+      return;
+    }
     if (permission == "default")
       permission = permissionAnswer;
     answer(permission);
+  }
+  // Answers the questions held so far, as the system bus would, later.
+  void answerHeldPermissionQuestions() {
+    std::vector<std::function<void(const std::string&)>> held;
+    held.swap(heldPermissionAnswers);
+    for (auto& answer : held) {
+      if (permission == "default")
+        permission = permissionAnswer;
+      answer(permission);
+    }
   }
   void showNotification(const std::string& title, const std::string& body) override {
     if (permission == "granted")
@@ -101,6 +116,8 @@ public:
   std::vector<std::string> messages;
   std::vector<std::string> questions;
   std::deque<bool> answers;
+  bool holdPermissionAnswers = false; // answer permission questions only when told
+  std::vector<std::function<void(const std::string&)>> heldPermissionAnswers;
   std::vector<SavedFile> saved;
   SaveResult saveResult{SaveResult::Outcome::Saved, {}};
   std::vector<std::string> openedExtensions;
