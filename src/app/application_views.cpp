@@ -3,6 +3,10 @@
 #include "health/MedicationsPage.h"
 #include "health/medications.h"
 #include "money/TransactionsPage.h"
+#include "routine/GoalsPage.h"
+#include "routine/JournalPage.h"
+#include "routine/NotesPage.h"
+#include "routine/ReflectPage.h"
 #include "routine/RemindersPage.h"
 #include "settings/SettingsPage.h"
 #include "shell/lock_screen.h"
@@ -14,6 +18,10 @@ void registerApplicationViews() {
   // Feature views, one line each.
   registerPageView("medications", [](PageContext& c) { return new MedicationsPage(c); });
   registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
+  registerPageView("goals", [](PageContext& c) { return new GoalsPage(c); });
+  registerPageView("journal", [](PageContext& c) { return new JournalPage(c); });
+  registerPageView("reflect", [](PageContext& c) { return new ReflectPage(c); });
+  registerPageView("notes", [](PageContext& c) { return new NotesPage(c); });
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });
   // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.

@@ -5,6 +5,9 @@
 #include "core/json.h"
 #include "health/medication_records.h"
 #include "money/transaction_records.h"
+#include "routine/goal_records.h"
+#include "routine/journal_records.h"
+#include "routine/note_records.h"
 #include "routine/reminder_records.h"
 
 #include <cstdint>
@@ -104,9 +107,9 @@ struct AppState {
   Collection<JsonRecord> habits;
   Collection<JsonRecord> activeTimers; // not persisted
   Shared<json::Value> pomodoroConfig{defaultPomodoroConfig()};
-  Collection<JsonRecord> notes;
+  Collection<Note> notes;
   Collection<JsonRecord> subscriptions;
-  Collection<JsonRecord> goals;
+  Collection<Goal> goals;
   Collection<JsonRecord> bodyLogs;
   Collection<JsonRecord> sleepLogs;
   Collection<JsonRecord> loans;
@@ -130,7 +133,7 @@ struct AppState {
   Collection<JsonRecord> travelTrips;
   Collection<JsonRecord> travelExpenses;
   Collection<JsonRecord> events;
-  Collection<JsonRecord> journalEntries;
+  Collection<JournalEntry> journalEntries;
   Collection<JsonRecord> chores;
   Collection<JsonRecord> savingsGoals;
   Collection<JsonRecord> lendBorrow;
