@@ -145,6 +145,63 @@ void seedBodyAndSleep(AppState& s, const std::string& today) {
   });
 }
 
+void seedGoals(AppState& s, const std::string& today) {
+  const char* const categories[] = {"Health", "Finance", "Career", "Fitness", "Travel"};
+  s.goals = records<Goal>(150, [&](int i) {
+    Goal g;
+    g.id = "g" + std::to_string(i);
+    g.title = "Goal number " + std::to_string(i);
+    g.description = i % 3 ? "Why this goal matters to the household" : "";
+    g.category = categories[i % 5];
+    g.targetValue = 100;
+    g.unit = "km";
+    g.deadline = daysBefore(today, 90 - i * 3);
+    g.color = i % 2 ? "#8B5CF6" : "#06B6D4";
+    for (int m = 0; m < i % 5; ++m)
+      g.milestones.push_back(
+          Milestone{"m" + std::to_string(m), "Step " + std::to_string(m), m % 2 == 0, {}});
+    g.currentValue = (i * 37) % 101;
+    if (g.currentValue >= g.targetValue)
+      g.completedAt = "2026-01-01T08:00:00.000Z";
+    g.createdAt = "2025-01-01T08:00:00.000Z";
+    return g;
+  });
+}
+
+void seedJournal(AppState& s, const std::string& today) {
+  s.journalEntries = records<JournalEntry>(1100, [&](int i) {
+    JournalEntry e;
+    e.id = "j" + std::to_string(i);
+    e.date = daysBefore(today, i);
+    e.wins = "Closed the bug fix · Cooked dinner · Called mom";
+    e.lesson = i % 2 ? "Don't skip lunch when in deep work" : "";
+    e.gratitude = "Family";
+    e.mood = 1 + i % 5;
+    e.createdAt = e.date + "T21:00:00.000Z";
+    return e;
+  });
+}
+
+void seedNotes(AppState& s, const std::string& today) {
+  const char* const moods[] = {"great", "good", "okay", "bad", "awful"};
+  s.notes = records<Note>(2000, [&](int i) {
+    Note n;
+    n.id = "n" + std::to_string(i);
+    n.title = i % 4 ? "Note number " + std::to_string(i) : "";
+    n.content = "Thoughts of the day, written at some length so that the card wraps its text "
+                "over three lines and cuts the rest.\nSee https://example.com/" +
+                std::to_string(i);
+    if (i % 3)
+      n.mood = moods[i % 5];
+    n.tags = {"work", "ideas"};
+    n.color = "#1A1F2E";
+    n.pinned = i % 50 == 0;
+    n.createdAt = daysBefore(today, i / 2) + "T10:00:00.000Z";
+    n.updatedAt = n.createdAt;
+    return n;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -155,6 +212,9 @@ AppState household(const std::string& todayKey) {
   seedReminders(s, todayKey);
   seedSubscriptions(s, todayKey);
   seedBodyAndSleep(s, todayKey);
+  seedGoals(s, todayKey);
+  seedJournal(s, todayKey);
+  seedNotes(s, todayKey);
   return s;
 }
 

@@ -7,6 +7,10 @@
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
 #include "money/recurring_expenses.h"
+#include "routine/GoalsPage.h"
+#include "routine/JournalPage.h"
+#include "routine/NotesPage.h"
+#include "routine/ReflectPage.h"
 #include "routine/RemindersPage.h"
 #include "settings/SettingsPage.h"
 #include "shell/lock_screen.h"
@@ -20,6 +24,10 @@ void registerApplicationViews() {
   registerPageView("sleep", [](PageContext& c) { return new SleepPage(c); });
   registerPageView("weight", [](PageContext& c) { return new BodyWeightPage(c); });
   registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
+  registerPageView("goals", [](PageContext& c) { return new GoalsPage(c); });
+  registerPageView("journal", [](PageContext& c) { return new JournalPage(c); });
+  registerPageView("reflect", [](PageContext& c) { return new ReflectPage(c); });
+  registerPageView("notes", [](PageContext& c) { return new NotesPage(c); });
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });

@@ -60,6 +60,9 @@ public:
 
   // Best effort; failures are ignored.
   virtual void writeClipboard(const std::string& text) = 0;
+  // Opens a web address (http or https only; anything else is refused) in the system browser.
+  // Best effort; failures are ignored.
+  virtual void openWebLink(const std::string& url) = 0;
 
   // Whether the system prefers a light appearance, and its changes while the window is open.
   virtual bool prefersLightScheme() = 0;

@@ -7,6 +7,7 @@
 #include "main_window.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QUrl>
 #include <stdexcept>
 
 namespace tavelo {
@@ -151,6 +153,15 @@ std::string QtPlatform::recognizeText(const std::string& imagePath) {
 void QtPlatform::writeClipboard(const std::string& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     clipboard->setText(QString::fromStdString(text));
+}
+
+void QtPlatform::openWebLink(const std::string& url) {
+  // Checked here too: whatever a caller hands over, only a web page may be opened.
+  const QUrl link(QString::fromStdString(url), QUrl::StrictMode);
+  const QString scheme = link.scheme().toLower();
+  if (!link.isValid() || (scheme != "http" && scheme != "https") || link.host().isEmpty())
+    return;
+  QDesktopServices::openUrl(link);
 }
 
 bool QtPlatform::prefersLightScheme() {

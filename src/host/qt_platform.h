@@ -34,6 +34,7 @@ public:
   std::string prepareImage(const std::string& path) override;
   std::string recognizeText(const std::string& imagePath) override;
   void writeClipboard(const std::string& text) override;
+  void openWebLink(const std::string& url) override;
   bool prefersLightScheme() override;
   Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;
   void playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) override;

@@ -9,6 +9,9 @@
 #include "money/recurring_expense_records.h"
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
+#include "routine/goal_records.h"
+#include "routine/journal_records.h"
+#include "routine/note_records.h"
 #include "routine/reminder_records.h"
 
 #include <cstdint>
@@ -108,9 +111,9 @@ struct AppState {
   Collection<JsonRecord> habits;
   Collection<JsonRecord> activeTimers; // not persisted
   Shared<json::Value> pomodoroConfig{defaultPomodoroConfig()};
-  Collection<JsonRecord> notes;
+  Collection<Note> notes;
   Collection<Subscription> subscriptions;
-  Collection<JsonRecord> goals;
+  Collection<Goal> goals;
   Collection<BodyLog> bodyLogs;
   Collection<SleepLog> sleepLogs;
   Collection<JsonRecord> loans;
@@ -134,7 +137,7 @@ struct AppState {
   Collection<JsonRecord> travelTrips;
   Collection<JsonRecord> travelExpenses;
   Collection<JsonRecord> events;
-  Collection<JsonRecord> journalEntries;
+  Collection<JournalEntry> journalEntries;
   Collection<JsonRecord> chores;
   Collection<JsonRecord> savingsGoals;
   Collection<JsonRecord> lendBorrow;

@@ -45,7 +45,10 @@ void fillStore(AppStore& store) {
   updateProfile(store, [](Profile& p) { p.name = "Asha"; });
   store.change([](const AppState& s) {
     AppState next = s;
-    next.notes = s.notes.prepended(json::Object{{"id", "n1"}, {"title", "kept"}});
+    Note kept;
+    kept.id = "n1";
+    kept.title = "kept";
+    next.notes = s.notes.prepended(kept);
     return next;
   });
 }

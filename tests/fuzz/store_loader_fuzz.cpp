@@ -84,9 +84,9 @@ Input readInput(std::string_view text) {
 }
 
 // Rebuilds a list with its middle record taken out or replaced, keeping the other nodes.
-AppState editMiddleNote(const AppState& s, bool replace) {
+AppState editMiddleTemplate(const AppState& s, bool replace) {
   AppState next = s;
-  Collection<JsonRecord>::List nodes = s.notes.nodes();
+  Collection<JsonRecord>::List nodes = s.templates.nodes();
   if (nodes.empty())
     return next;
   const auto middle = nodes.begin() + static_cast<std::ptrdiff_t>(nodes.size() / 2);
@@ -95,7 +95,7 @@ AppState editMiddleNote(const AppState& s, bool replace) {
         json::Object{{"id", "edited"}, {"text", "é \"q\" \n"}});
   else
     nodes.erase(middle);
-  next.notes = Collection<JsonRecord>(std::move(nodes));
+  next.templates = Collection<JsonRecord>(std::move(nodes));
   return next;
 }
 
@@ -114,15 +114,15 @@ void act(AppStore& store, int action) {
   case 3:
     store.change([](const AppState& s) {
       AppState next = s;
-      next.notes = s.notes.prepended(json::Object{{"id", "new"}, {"n", 1.5}});
+      next.templates = s.templates.prepended(json::Object{{"id", "new"}, {"n", 1.5}});
       return next;
     });
     break;
   case 4:
-    store.change([](const AppState& s) { return editMiddleNote(s, false); });
+    store.change([](const AppState& s) { return editMiddleTemplate(s, false); });
     break;
   case 5:
-    store.change([](const AppState& s) { return editMiddleNote(s, true); });
+    store.change([](const AppState& s) { return editMiddleTemplate(s, true); });
     break;
   case 6:
     setPage(store, "notes"); // nothing persisted changes

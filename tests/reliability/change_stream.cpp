@@ -19,9 +19,9 @@ JsonRecord note(const std::string& id, std::mt19937_64& rng) {
                       {"pinned", rng() % 2 == 0}};
 }
 
-AppState withNotes(const AppState& s, Collection<JsonRecord> notes) {
+AppState withTemplates(const AppState& s, Collection<JsonRecord> list) {
   AppState next = s;
-  next.notes = std::move(notes);
+  next.templates = std::move(list);
   return next;
 }
 
@@ -31,43 +31,48 @@ void applyStreamStep(AppStore& store, FixedClock& clock, std::uint64_t seed, std
   std::mt19937_64 rng(seed * 1'000'003 + step);
   const std::string id = "s" + std::to_string(seed) + "-" + std::to_string(step);
   const AppState& s = store.state();
-  const auto randomNoteId = [&]() -> std::string {
-    return s.notes.empty() ? "" : std::string(recordId(s.notes[rng() % s.notes.size()]));
+  const auto randomTemplateId = [&]() -> std::string {
+    return s.templates.empty() ? ""
+                               : std::string(recordId(s.templates[rng() % s.templates.size()]));
   };
   switch (rng() % 12) {
   case 0:
   case 1:
-    store.change(
-        [&](const AppState& st) { return withNotes(st, st.notes.prepended(note(id, rng))); });
+    store.change([&](const AppState& st) {
+      return withTemplates(st, st.templates.prepended(note(id, rng)));
+    });
     break;
   case 2:
-    store.change(
-        [&](const AppState& st) { return withNotes(st, st.notes.appended(note(id, rng))); });
+    store.change([&](const AppState& st) {
+      return withTemplates(st, st.templates.appended(note(id, rng)));
+    });
     break;
   case 3: {
-    const std::string target = randomNoteId();
+    const std::string target = randomTemplateId();
     store.change([&](const AppState& st) {
-      return withNotes(st,
-                       st.notes.updatedById(target, [&](JsonRecord& r) { r.set("title", id); }));
+      return withTemplates(
+          st, st.templates.updatedById(target, [&](JsonRecord& r) { r.set("title", id); }));
     });
     break;
   }
   case 4: {
-    const std::string target = randomNoteId();
-    store.change([&](const AppState& st) { return withNotes(st, st.notes.removedById(target)); });
+    const std::string target = randomTemplateId();
+    store.change(
+        [&](const AppState& st) { return withTemplates(st, st.templates.removedById(target)); });
     break;
   }
   case 5: {
     // Large: hundreds of new records, or half the list gone once it is long.
     store.change([&](const AppState& st) {
-      if (st.notes.size() > 2000) {
+      if (st.templates.size() > 2000) {
         std::size_t k = 0;
-        return withNotes(st, st.notes.removedIf([&](const JsonRecord&) { return k++ % 2 == 0; }));
+        return withTemplates(
+            st, st.templates.removedIf([&](const JsonRecord&) { return k++ % 2 == 0; }));
       }
-      Collection<JsonRecord> notes = st.notes;
+      Collection<JsonRecord> list = st.templates;
       for (int i = 0; i < 300; ++i)
-        notes = notes.appended(note(id + "-" + std::to_string(i), rng));
-      return withNotes(st, std::move(notes));
+        list = list.appended(note(id + "-" + std::to_string(i), rng));
+      return withTemplates(st, std::move(list));
     });
     break;
   }

@@ -18,9 +18,9 @@ using tavelo::testing::StoreFixture;
 
 AppState withoutNote(const AppState& s, std::size_t index) {
   AppState next = s;
-  Collection<JsonRecord>::List nodes = s.notes.nodes();
+  Collection<JsonRecord>::List nodes = s.templates.nodes();
   nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(index));
-  next.notes = Collection<JsonRecord>(std::move(nodes));
+  next.templates = Collection<JsonRecord>(std::move(nodes));
   return next;
 }
 
@@ -33,52 +33,52 @@ TEST(DamagedRows, LoadTakeAChangeAndReadBackTheSameDocument) {
     std::function<void(const AppState&)> expect; // on the reloaded state
   } cases[] = {
       {"a list kept as one JSON text (its records' texts must outlive the parse)",
-       [](DocumentRows& r) { r.fields["notes"].json = R"([{"id":"a","n":1.5} , {"id":"b"}])"; },
+       [](DocumentRows& r) { r.fields["templates"].json = R"([{"id":"a","n":1.5} , {"id":"b"}])"; },
        [](AppStore& s) { setPage(s, "notes"); },
        [](const AppState& s) {
-         ASSERT_EQ(s.notes.size(), 2u);
-         EXPECT_EQ(json::stringify(s.notes[0]), R"({"id":"a","n":1.5})");
+         ASSERT_EQ(s.templates.size(), 2u);
+         EXPECT_EQ(json::stringify(s.templates[0]), R"({"id":"a","n":1.5})");
        }},
       {"one chunk named by two lists; one of them is rewritten",
        [](DocumentRows& r) {
          r.fields["tags"].chunks = "5";
-         r.fields["notes"].chunks = "5";
+         r.fields["templates"].chunks = "5";
          r.chunks[5] = R"({"id":"x"})";
        },
        [](AppStore& s) { setTheme(s, "light"); },
        [](const AppState& s) {
-         EXPECT_EQ(s.notes.size(), 1u);
+         EXPECT_EQ(s.templates.size(), 1u);
          EXPECT_EQ(s.tags.size(), 1u);
        }},
       {"one chunk named twice by a list; a record is removed",
        [](DocumentRows& r) {
-         r.fields["notes"].chunks = "5,5";
+         r.fields["templates"].chunks = "5,5";
          r.chunks[5] = R"({"id":"x"})";
        },
        [](AppStore& s) { s.change([](const AppState& st) { return withoutNote(st, 1); }); },
-       [](const AppState& s) { EXPECT_EQ(s.notes.size(), 1u); }},
+       [](const AppState& s) { EXPECT_EQ(s.templates.size(), 1u); }},
       {"a chunk id at the top of the range; a record is added",
        [=](DocumentRows& r) {
-         r.fields["notes"].chunks = std::to_string(kTopId);
+         r.fields["templates"].chunks = std::to_string(kTopId);
          r.chunks[kTopId] = R"({"id":"x"})";
        },
        [](AppStore& s) {
          s.change([](const AppState& st) {
            AppState next = st;
-           next.notes = st.notes.prepended(json::Object{{"id", "y"}});
+           next.templates = st.templates.prepended(json::Object{{"id", "y"}});
            return next;
          });
        },
-       [](const AppState& s) { EXPECT_EQ(s.notes.size(), 2u); }},
+       [](const AppState& s) { EXPECT_EQ(s.templates.size(), 2u); }},
       {"a list row that holds chunk ids and a text as well (the chunks are the list)",
        [](DocumentRows& r) {
-         r.fields["notes"] = DocumentRows::Field{R"([{"id":"text"}])", "1"};
+         r.fields["templates"] = DocumentRows::Field{R"([{"id":"text"}])", "1"};
          r.chunks[1] = R"({"id":"chunk"})";
        },
        [](AppStore& s) { setPage(s, "notes"); },
        [](const AppState& s) {
-         ASSERT_EQ(s.notes.size(), 1u);
-         EXPECT_EQ(recordId(s.notes[0]), "chunk");
+         ASSERT_EQ(s.templates.size(), 1u);
+         EXPECT_EQ(recordId(s.templates[0]), "chunk");
        }},
   };
   for (const Case& c : cases) {

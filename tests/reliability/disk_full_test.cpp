@@ -120,11 +120,11 @@ JsonRecord note(const std::string& id) {
   return json::Object{{"id", id}, {"title", "a note of some length " + id}, {"amount", 12.5}};
 }
 
-void appendNotes(AppStore& store, const std::string& prefix, int count) {
+void appendTemplates(AppStore& store, const std::string& prefix, int count) {
   store.change([&](const AppState& s) {
     AppState next = s;
     for (int i = 0; i < count; ++i)
-      next.notes = next.notes.appended(note(prefix + std::to_string(i)));
+      next.templates = next.templates.appended(note(prefix + std::to_string(i)));
     return next;
   });
 }
@@ -137,19 +137,19 @@ struct Step {
 
 const std::vector<Step>& steps() {
   static const std::vector<Step> all = {
-      {"800 new notes", [](AppStore& s) { appendNotes(s, "big", 800); },
-       [](const AppState& s) { return s.notes.size() == 900; }},
+      {"800 new records", [](AppStore& s) { appendTemplates(s, "big", 800); },
+       [](const AppState& s) { return s.templates.size() == 900; }},
       {"theme", [](AppStore& s) { setTheme(s, "light"); },
        [](const AppState& s) { return s.theme == "light"; }},
       {"remove a note",
        [](AppStore& s) {
          s.change([](const AppState& st) {
            AppState next = st;
-           next.notes = st.notes.removedById("first7");
+           next.templates = st.templates.removedById("first7");
            return next;
          });
        },
-       [](const AppState& s) { return s.notes.findById("first7") == nullptr; }},
+       [](const AppState& s) { return s.templates.findById("first7") == nullptr; }},
       {"profile", [](AppStore& s) { updateProfile(s, [](Profile& p) { p.name = "Asha"; }); },
        [](const AppState& s) { return s.profile->name == "Asha"; }},
   };
@@ -168,7 +168,7 @@ TEST(DiskFull, ChangesStayInMemoryUntilAWriteSucceedsWhereverTheDiskFillsUp) {
     PrefixedIds ids("id");
     SqliteLocalStore local(file);
     AppStore store(clock, ids, &local);
-    appendNotes(store, "first", 100);
+    appendTemplates(store, "first", 100);
     std::string durable = serializeDocument(store.state(), true);
 
     FullDiskVfs::freeBytes = room;
@@ -245,13 +245,13 @@ TEST(DiskFull, ARestoreThatCannotBeWrittenLeavesTheDataAsItWas) {
   PrefixedIds ids("id");
   AppStore other(clock, ids);
   updateProfile(other, [](Profile& p) { p.name = "From the backup"; });
-  appendNotes(other, "backup", 30);
+  appendTemplates(other, "backup", 30);
   const std::string backup = exportBackup(other.state(), clock);
 
   SqliteLocalStore local(file);
   AppStore store(clock, ids, &local);
   updateProfile(store, [](Profile& p) { p.name = "Asha"; });
-  appendNotes(store, "mine", 5);
+  appendTemplates(store, "mine", 5);
   const std::string mine = serializeDocument(store.state(), true);
   int told = 0;
   auto off = store.observe([&](const AppState&, const AppState&) { ++told; });
@@ -265,12 +265,12 @@ TEST(DiskFull, ARestoreThatCannotBeWrittenLeavesTheDataAsItWas) {
   FullDiskVfs::freeBytes = -1;
   setTheme(store, "light"); // the user's next change
   EXPECT_EQ(store.state().profile->name, "Asha");
-  EXPECT_EQ(store.state().notes.size(), 5u);
+  EXPECT_EQ(store.state().templates.size(), 5u);
   EXPECT_EQ(firstDifference(storedDocumentText(file), serializeDocument(store.state(), true)), "");
   SqliteLocalStore again(file);
   AppStore reopened(clock, ids, &again);
   EXPECT_EQ(reopened.state().profile->name, "Asha");
-  EXPECT_EQ(reopened.state().notes.size(), 5u);
+  EXPECT_EQ(reopened.state().templates.size(), 5u);
 }
 
 // The same with the kernel refusing to grow the files (a file size limit in a child process), so
@@ -286,7 +286,7 @@ void fileSizeLimitScenario(const std::filesystem::path& folder) {
   PrefixedIds ids("id");
   SqliteLocalStore local(file);
   AppStore store(clock, ids, &local);
-  appendNotes(store, "first", 100);
+  appendTemplates(store, "first", 100);
   const std::string saved = serializeDocument(store.state(), true);
 
   std::uintmax_t largest = 0;
@@ -300,13 +300,13 @@ void fileSizeLimitScenario(const std::filesystem::path& folder) {
   setrlimit(RLIMIT_FSIZE, &limit);
   bool threw = false;
   try {
-    appendNotes(store, "big", 400);
+    appendTemplates(store, "big", 400);
   } catch (const StoreWriteError&) {
     threw = true;
   }
   if (!threw)
     fail("a write past the file size limit did not throw StoreWriteError");
-  if (store.state().notes.size() != 500)
+  if (store.state().templates.size() != 500)
     fail("the change is not kept in memory");
   if (storedDocumentText(file) != saved)
     fail("the failed write changed the stored document");

@@ -280,17 +280,17 @@ TEST(BackupImport, VersionMustBePresentAndNotAFalseValue) {
   };
   for (const Case& c : cases) {
     StoreFixture f;
-    setList(*f.store, "notes", {R"({"id":"old"})"});
+    setList(*f.store, "loans", {R"({"id":"old"})"});
     const AppState before = f.state();
     const int writes = f.local.documentWrites();
-    const std::string file = c.version.empty()
-                                 ? R"({"notes":[{"id":"new"}]})"
-                                 : R"({"version":)" + c.version + R"(,"notes":[{"id":"new"}]})";
+    const std::string file =
+        c.version.empty() ? R"({"loans":[{"id":"new"}]})"
+                          : R"({"version":)" + c.version + R"(,"loans":[{"id":"new"}]})";
 
     const ImportResult result = importBackup(*f.store, file);
     EXPECT_EQ(result.ok, c.accepted) << file;
     if (c.accepted) {
-      EXPECT_EQ(fieldText(f.state(), "notes"), "{\"id\":\"new\"}\n") << file;
+      EXPECT_EQ(fieldText(f.state(), "loans"), "{\"id\":\"new\"}\n") << file;
     } else {
       EXPECT_EQ(result.error, "Invalid backup file") << file;
       EXPECT_TRUE(sameState(before, f.state())) << file;
@@ -392,7 +392,7 @@ TEST(PlainExportButton, SavesTheDocumentUnderTodaysNameAndConfirms) {
 }
 
 TEST(RestoreJsonButton, AsksFirstThenRestoresOrExplains) {
-  const std::string good = R"({"version":3,"notes":[{"id":"restored"}]})";
+  const std::string good = R"({"version":3,"loans":[{"id":"restored"}]})";
   const std::string envelope = R"({"v":1,"salt":"AAAA","iv":"AAAA","ct":"AAAA"})";
   struct Case {
     std::optional<std::string> file; // nullopt: chooser cancelled
@@ -409,7 +409,7 @@ TEST(RestoreJsonButton, AsksFirstThenRestoresOrExplains) {
   };
   for (const Case& c : cases) {
     StoreFixture f;
-    setList(*f.store, "notes", {R"({"id":"kept"})"});
+    setList(*f.store, "loans", {R"({"id":"kept"})"});
     const AppState before = f.state();
     FakePlatform platform;
     platform.fileToOpen = c.file;
@@ -427,7 +427,7 @@ TEST(RestoreJsonButton, AsksFirstThenRestoresOrExplains) {
       EXPECT_EQ(line->durationMs, 4000) << label;
     }
     if (c.restored) {
-      EXPECT_EQ(fieldText(f.state(), "notes"), "{\"id\":\"restored\"}\n") << label;
+      EXPECT_EQ(fieldText(f.state(), "loans"), "{\"id\":\"restored\"}\n") << label;
     } else {
       EXPECT_TRUE(sameState(before, f.state())) << label;
     }

@@ -44,7 +44,7 @@ TEST(Loading, StoredFieldsReplaceDefaultsWholeAndPageAlwaysStartsAtRoutineHome) 
   StoreFixture f;
   storeDocument(
       f.local,
-      R"({"state":{"module":"health","settings":{"themeMode":"light","notificationsEnabled":true},"profile":{"name":"Asha"},"eyeRestIntervalMin":30,"notes":[{"id":"r1","title":"Call","images":[]}]},"version":0})");
+      R"({"state":{"module":"health","settings":{"themeMode":"light","notificationsEnabled":true},"profile":{"name":"Asha"},"eyeRestIntervalMin":30,"templates":[{"id":"r1","title":"Call","images":[]}]},"version":0})");
   const AppState& s = f.reopen().state();
   EXPECT_EQ(f.store->loadKind(), LoadOutcome::Kind::Loaded);
   EXPECT_EQ(s.module, "health");
@@ -57,8 +57,8 @@ TEST(Loading, StoredFieldsReplaceDefaultsWholeAndPageAlwaysStartsAtRoutineHome) 
   EXPECT_EQ(s.eyeRestIntervalMin, 30);
   EXPECT_EQ(s.postureIntervalMin, 45) << "fields the document lacks keep their defaults";
   ASSERT_EQ(s.people.size(), 1u);
-  ASSERT_EQ(s.notes.size(), 1u);
-  EXPECT_EQ(json::stringify(s.notes[0]), R"({"id":"r1","title":"Call","images":[]})");
+  ASSERT_EQ(s.templates.size(), 1u);
+  EXPECT_EQ(json::stringify(s.templates[0]), R"({"id":"r1","title":"Call","images":[]})");
   EXPECT_EQ(f.local.documentWrites(), 0) << "loading writes nothing";
 }
 
@@ -80,7 +80,7 @@ TEST(Loading, UnreadableOrOtherVersionGivesDefaultsAndKeepsTheOldTextAside) {
     StoreFixture f;
     storeDocument(
         f.local,
-        R"({"state":{"module":"money","profile":{"name":"Asha"},"notes":[{"id":"n1"}]},"version":0})");
+        R"({"state":{"module":"money","profile":{"name":"Asha"},"templates":[{"id":"n1"}]},"version":0})");
     c.damage(f.local.rows());
     const std::string damagedText = assembleDocumentText(f.local.rows());
     AppStore& store = f.reopen();

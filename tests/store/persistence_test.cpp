@@ -23,13 +23,13 @@ JsonRecord note(int n, const std::string& text = "hello") {
                       {"amount", n * 1.25}};
 }
 
-void addNotes(AppStore& store, int count) {
+void addTemplates(AppStore& store, int count) {
   store.change([&](const AppState& s) {
     AppState next = s;
     Collection<JsonRecord>::List nodes;
     for (int i = 0; i < count; ++i)
       nodes.push_back(std::make_shared<const Node<JsonRecord>>(note(i)));
-    next.notes = Collection<JsonRecord>(std::move(nodes));
+    next.templates = Collection<JsonRecord>(std::move(nodes));
     return next;
   });
 }
@@ -61,19 +61,20 @@ TEST(Persistence, FirstChangeWritesEverythingThenOnlyWhatChanged) {
 
 TEST(Persistence, OneRecordChangeInALongListRewritesOneSmallChunk) {
   StoreFixture f;
-  addNotes(*f.store, 5000);
+  addTemplates(*f.store, 5000);
   const std::size_t whole = serializeDocument(f.state()).size();
   struct Step {
     const char* what;
     std::function<void(AppState&)> edit;
   } steps[] = {
-      {"prepend", [](AppState& s) { s.notes = s.notes.prepended(note(9000)); }},
-      {"append", [](AppState& s) { s.notes = s.notes.appended(note(9001)); }},
+      {"prepend", [](AppState& s) { s.templates = s.templates.prepended(note(9000)); }},
+      {"append", [](AppState& s) { s.templates = s.templates.appended(note(9001)); }},
       {"update middle",
        [](AppState& s) {
-         s.notes = s.notes.updatedById("n2500", [](JsonRecord& r) { r.set("title", "edited"); });
+         s.templates =
+             s.templates.updatedById("n2500", [](JsonRecord& r) { r.set("title", "edited"); });
        }},
-      {"remove", [](AppState& s) { s.notes = s.notes.removedById("n100"); }},
+      {"remove", [](AppState& s) { s.templates = s.templates.removedById("n100"); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
@@ -91,7 +92,7 @@ TEST(Persistence, OneRecordChangeInALongListRewritesOneSmallChunk) {
   for (int i = 0; i < 300; ++i)
     f.store->change([&](const AppState& s) {
       AppState next = s;
-      next.notes = next.notes.prepended(note(10000 + i));
+      next.templates = next.templates.prepended(note(10000 + i));
       return next;
     });
   EXPECT_LT(f.local.rows().chunks.size(), 5300u / 32);
@@ -123,22 +124,22 @@ TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
     case 4:
       store.change([&](const AppState& s) {
         AppState n = s;
-        n.notes = pick(2) ? n.notes.prepended(note(++counter, "line\n\"quoted\" ✓"))
-                          : n.notes.appended(note(++counter));
+        n.templates = pick(2) ? n.templates.prepended(note(++counter, "line\n\"quoted\" ✓"))
+                              : n.templates.appended(note(++counter));
         return n;
       });
       break;
     case 5:
       store.change([&](const AppState& s) {
         AppState n = s;
-        n.notes = n.notes.updatedById(noteId, [&](JsonRecord& r) { r.set("title", step); });
+        n.templates = n.templates.updatedById(noteId, [&](JsonRecord& r) { r.set("title", step); });
         return n;
       });
       break;
     case 6:
       store.change([&](const AppState& s) {
         AppState n = s;
-        n.notes = n.notes.removedById(noteId);
+        n.templates = n.templates.removedById(noteId);
         return n;
       });
       break;
@@ -199,17 +200,17 @@ TEST(Persistence, NonCanonicalStoredTextIsRewrittenAtTheFirstChange) {
   StoreFixture f;
   f.local.rows().version = "0";
   f.local.rows().chunks[1] = R"({ "id" : "a", "n" : 1.50 })";
-  f.local.rows().fields["notes"] = DocumentRows::Field{std::nullopt, "1"};
+  f.local.rows().fields["templates"] = DocumentRows::Field{std::nullopt, "1"};
   f.local.rows().fields["profile"] = DocumentRows::Field{R"({"currency":"$" , "name":"A"})", {}};
   AppStore& store = f.reopen();
   setTheme(store, "light");
   EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(store.state(), true));
-  EXPECT_EQ(json::stringify(f.reopen().state().notes[0]), R"({"id":"a","n":1.5})");
+  EXPECT_EQ(json::stringify(f.reopen().state().templates[0]), R"({"id":"a","n":1.5})");
 }
 
 TEST(Persistence, AFailedWriteKeepsTheOldDocumentAndTheNextWriteCatchesUp) {
   StoreFixture f;
-  addNotes(*f.store, 100);
+  addTemplates(*f.store, 100);
   const std::string saved = assembleDocumentText(f.local.rows());
 
   f.local.failNextWrites(1);
@@ -220,7 +221,7 @@ TEST(Persistence, AFailedWriteKeepsTheOldDocumentAndTheNextWriteCatchesUp) {
   f.local.failNextWrites(1);
   EXPECT_THROW(f.store->change([](const AppState& s) {
     AppState n = s;
-    n.notes = n.notes.removedById("n5");
+    n.templates = n.templates.removedById("n5");
     return n;
   }),
                StoreWriteError);
@@ -230,7 +231,7 @@ TEST(Persistence, AFailedWriteKeepsTheOldDocumentAndTheNextWriteCatchesUp) {
   const AppState& back = f.reopen().state();
   EXPECT_EQ(back.theme, "light");
   EXPECT_EQ(back.module, "money");
-  EXPECT_EQ(back.notes.size(), 99u);
+  EXPECT_EQ(back.templates.size(), 99u);
 }
 
 TEST(Persistence, WithoutALocalStoreEverythingStaysInMemory) {
@@ -268,7 +269,7 @@ TEST_F(SqliteStoreTest, TheFileAppearsAtTheFirstChangeAndHoldsTheDocument) {
     AppStore store(clock, ids, &local);
     EXPECT_FALSE(std::filesystem::exists(file)) << "starting writes nothing";
     updateProfile(store, [](Profile& p) { p.name = "Asha"; });
-    addNotes(store, 300);
+    addTemplates(store, 300);
     EXPECT_TRUE(std::filesystem::exists(file));
     written = serializeDocument(store.state(), true);
     EXPECT_EQ(assembleDocumentText(local.readDocument()), written);
@@ -288,7 +289,7 @@ TEST_F(SqliteStoreTest, AWriteThatCannotGetTheDatabaseFailsWholeAndTheNextOneCat
   const auto file = folder / "tavelo.db";
   SqliteLocalStore local(file);
   AppStore store(clock, ids, &local);
-  addNotes(store, 50);
+  addTemplates(store, 50);
   const std::string saved = assembleDocumentText(local.readDocument());
 
   // Another connection holds the database: the write times out and nothing of it lands.

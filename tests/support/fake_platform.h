@@ -53,6 +53,7 @@ public:
     return recognizer ? recognizer(imagePath) : std::string();
   }
   void writeClipboard(const std::string& text) override { clipboard = text; }
+  void openWebLink(const std::string& url) override { openedLinks.push_back(url); }
   bool prefersLightScheme() override { return light; }
   Unsubscribe onColorSchemeChange(std::function<void(bool)> listener) override {
     const int id = nextId_++;
@@ -124,6 +125,7 @@ public:
   std::optional<std::string> fileToOpen;
   std::string fileName = "backup.json";
   std::string clipboard;
+  std::vector<std::string> openedLinks;              // every address handed to the system browser
   std::vector<std::string> imagesToPick;             // what the image chooser returns
   std::vector<bool> imagePicks;                      // each time it was opened: several allowed
   std::map<std::string, std::string> preparedImages; // path → data URL; other paths fail
