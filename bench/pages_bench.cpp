@@ -22,10 +22,7 @@ namespace {
 
 // Page id → the view the shell builds for it.
 const char* const kPages[] = {
-    "medications",
-    "money",
-    "reminders",
-    "settings",
+    "habits", "medications", "money", "reminders", "settings", "timer",
 };
 
 constexpr const char* kNow = "2026-03-10T09:30:00Z";

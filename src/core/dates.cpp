@@ -348,6 +348,15 @@ std::optional<Millis> localDateTime(std::string_view dateKey, std::string_view h
   return localWallClockToUtc(*d, *seconds);
 }
 
+Millis localDaysBefore(Millis t, int days) {
+  const std::int64_t seconds = floorDiv(t, 1000);
+  const Millis millis = t - seconds * 1000;
+  const std::int64_t wall = seconds + utcOffsetAt(seconds);
+  const std::int64_t day = floorDiv(wall, kDaySeconds);
+  const int secondsOfDay = static_cast<int>(wall - day * kDaySeconds);
+  return localWallClockToUtc(civilFromDays(day - days), secondsOfDay) + millis;
+}
+
 std::int64_t floorDays(Millis span) {
   return floorDiv(span, kDayMs);
 }

@@ -50,6 +50,10 @@ std::optional<Millis> utcMidnight(std::string_view dateKey);
 std::optional<Millis> localMidnight(std::string_view dateKey);
 std::optional<Millis> localDateTime(std::string_view dateKey, std::string_view hhmm);
 
+// The instant `days` local calendar days before `t` at the same local time of day (a time that a
+// daylight-saving change skips or repeats on that day resolves as localDateTime does).
+Millis localDaysBefore(Millis t, int days);
+
 // Whole days in a span, rounded down / up.
 std::int64_t floorDays(Millis span);
 std::int64_t ceilDays(Millis span);

@@ -5,7 +5,9 @@
 #include "core/json.h"
 #include "health/medication_records.h"
 #include "money/transaction_records.h"
+#include "routine/habit_records.h"
 #include "routine/reminder_records.h"
+#include "routine/timer_records.h"
 
 #include <cstdint>
 #include <optional>
@@ -75,7 +77,6 @@ struct Engagement {
 };
 
 Person selfPerson();
-json::Value defaultPomodoroConfig();
 json::Value defaultEmergencyInfo();
 
 // The whole application state. Copying it copies pointers only; every change builds a new state
@@ -101,9 +102,9 @@ struct AppState {
   Collection<MedicationLog> medicationLogs;
   Collection<Transaction> transactions;
   Collection<Budget> budgets;
-  Collection<JsonRecord> habits;
-  Collection<JsonRecord> activeTimers; // not persisted
-  Shared<json::Value> pomodoroConfig{defaultPomodoroConfig()};
+  Collection<Habit> habits;
+  Collection<Timer> activeTimers; // not persisted
+  Shared<PomodoroConfig> pomodoroConfig;
   Collection<JsonRecord> notes;
   Collection<JsonRecord> subscriptions;
   Collection<JsonRecord> goals;
