@@ -202,6 +202,46 @@ void seedNotes(AppState& s, const std::string& today) {
   });
 }
 
+// Three years of ticks each; every fourth habit never missed a day, so its streak hits the cap.
+void seedHabits(AppState& s, const std::string& today) {
+  const char* const icons[] = {"🏃", "🧘", "📚", "💧", "🥗", "😴"};
+  const char* const colours[] = {"#06B6D4", "#8B5CF6", "#EF4444", "#F59E0B", "#10B981"};
+  s.habits = records<Habit>(80, [&](int i) {
+    Habit h;
+    h.id = "h" + std::to_string(i);
+    h.personId = kPeople[i % 3];
+    h.name = "Habit number " + std::to_string(i);
+    h.icon = icons[i % 6];
+    h.color = colours[i % 5];
+    h.frequency = i % 5 ? "daily" : "weekly";
+    for (int d = 3 * 365; d >= 0; --d)
+      if (i % 4 == 0 || (d * 7 + i) % 5 != 0)
+        h.completedDates.push_back(daysBefore(today, d));
+    h.createdAt = "2023-01-01T08:00:00.000Z";
+    return h;
+  });
+}
+
+// A busy afternoon of timers: countdowns running, paused and finished, and a pomodoro.
+void seedTimers(AppState& s) {
+  s.activeTimers = records<Timer>(40, [&](int i) {
+    Timer t;
+    t.id = "tm" + std::to_string(i);
+    t.label = std::to_string(i + 1) + " min";
+    t.totalSeconds = 60 * (i + 1);
+    t.remainingSeconds = i % 7 == 6 ? 0 : t.totalSeconds / 2;
+    t.isRunning = i % 3 != 0;
+    t.color = "#06B6D4";
+    if (i == 0) {
+      t.label = "🍅 Focus #3";
+      t.mode = "pomodoro";
+      t.pomodoroPhase = "work";
+      t.pomodoroSession = 3;
+    }
+    return t;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -215,6 +255,8 @@ AppState household(const std::string& todayKey) {
   seedGoals(s, todayKey);
   seedJournal(s, todayKey);
   seedNotes(s, todayKey);
+  seedHabits(s, todayKey);
+  seedTimers(s);
   return s;
 }
 

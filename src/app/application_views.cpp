@@ -8,10 +8,12 @@
 #include "money/TransactionsPage.h"
 #include "money/recurring_expenses.h"
 #include "routine/GoalsPage.h"
+#include "routine/HabitsPage.h"
 #include "routine/JournalPage.h"
 #include "routine/NotesPage.h"
 #include "routine/ReflectPage.h"
 #include "routine/RemindersPage.h"
+#include "routine/TimerPage.h"
 #include "settings/SettingsPage.h"
 #include "shell/lock_screen.h"
 #include "shell/page_registry.h"
@@ -28,6 +30,8 @@ void registerApplicationViews() {
   registerPageView("journal", [](PageContext& c) { return new JournalPage(c); });
   registerPageView("reflect", [](PageContext& c) { return new ReflectPage(c); });
   registerPageView("notes", [](PageContext& c) { return new NotesPage(c); });
+  registerPageView("habits", [](PageContext& c) { return new HabitsPage(c); });
+  registerPageView("timer", [](PageContext& c) { return new TimerPage(c); });
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });

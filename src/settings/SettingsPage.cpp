@@ -7,6 +7,7 @@
 #include "shell/pin_card.h"
 #include "shell/sound_cues.h"
 #include "shell/theme.h"
+#include "shell/ui/fields.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
 #include "store/backup.h"
@@ -185,6 +186,7 @@ SettingsPage::SettingsPage(PageContext& context, QWidget* parent)
   connect(pin, &PinCard::confirmed, this,
           [this](const QString& text) { showConfirmation(shortConfirmation(text.toStdString())); });
   c->addWidget(pin);
+  c->addWidget(buildPomodoroCard());
 
   c->addWidget(buildLanguageCard());
   c->addWidget(buildAppearanceCard());
@@ -202,6 +204,7 @@ SettingsPage::SettingsPage(PageContext& context, QWidget* parent)
       [this](const AppState& next, const AppState& previous) { onChange(next, previous); }));
   const AppState& state = store_.state();
   refreshProfile(*state.profile);
+  refreshPomodoro(*state.pomodoroConfig, false);
   refreshLanguage(state.appLocale);
   refreshSettings(*state.settings);
   rebuildTags(state);
@@ -217,6 +220,8 @@ void SettingsPage::onChange(const AppState& next, const AppState& previous) {
   // A restore replaces the profile; the form follows, so that saving it cannot undo the restore.
   if (!next.profile.sameAs(previous.profile))
     refreshProfile(*next.profile);
+  if (!next.pomodoroConfig.sameAs(previous.pomodoroConfig))
+    refreshPomodoro(*next.pomodoroConfig, true);
   if (next.appLocale != previous.appLocale)
     refreshLanguage(next.appLocale);
   if (!next.settings.sameAs(previous.settings))
@@ -274,6 +279,37 @@ void SettingsPage::refreshProfile(const Profile& profile) {
   if (currency_->findData(qs(form.currency)) < 0)
     currency_->addItem(qs(form.currency), qs(form.currency));
   currency_->setCurrentIndex(currency_->findData(qs(form.currency)));
+}
+
+// Pomodoro --------------------------------------------------------------------------------------
+
+QWidget* SettingsPage::buildPomodoroCard() {
+  auto* card = new QFrame();
+  QVBoxLayout* c = makeSettingsCard(card, qs("🍅 Pomodoro Settings"));
+  c->setSpacing(0); // the form rows space themselves
+  c->addSpacing(10);
+  for (std::size_t i = 0; i < kPomodoroFields.size(); ++i) {
+    const PomodoroField& f = kPomodoroFields[i];
+    QLineEdit* field = ui::numberField({}, {}, ui::NumberRule{6, 2});
+    connect(field, &QLineEdit::textEdited, this, [this, member = f.member](const QString& typed) {
+      setPomodoroField(store_, member, typed.toStdString());
+    });
+    pomodoroFields_[i] = field;
+  }
+  for (std::size_t i = 0; i < kPomodoroFields.size(); i += 2)
+    c->addWidget(new ui::FormRow(qs(kPomodoroFields[i].label), pomodoroFields_[i],
+                                 qs(kPomodoroFields[i + 1].label), pomodoroFields_[i + 1], card));
+  return card;
+}
+
+void SettingsPage::refreshPomodoro(const PomodoroConfig& config, bool keepTyped) {
+  for (std::size_t i = 0; i < kPomodoroFields.size(); ++i) {
+    QLineEdit* field = pomodoroFields_[i];
+    const std::int64_t stored = config.*(kPomodoroFields[i].member);
+    // What is being typed stays while it stands for the stored value ("0" or "" for 1).
+    if (!keepTyped || pomodoroFieldValue(field->text().toStdString()) != stored)
+      field->setText(QString::number(stored));
+  }
 }
 
 // Language and appearance -----------------------------------------------------------------------

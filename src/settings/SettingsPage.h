@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -50,9 +51,9 @@ private:
   std::uint64_t serial_ = 0;
 };
 
-// Page "settings": the profile, the people, the PIN, the language, the appearance,
-// notifications, sounds, tags, templates, the sync preview, diagnostics and backups, in one
-// column of cards.
+// Page "settings": the profile, the people, the PIN, the pomodoro lengths, the language, the
+// appearance, notifications, sounds, tags, templates, the sync preview, diagnostics and backups, in
+// one column of cards.
 class SettingsPage : public QFrame {
   Q_OBJECT
 public:
@@ -70,6 +71,7 @@ public:
 private:
   void onChange(const AppState& next, const AppState& previous);
   QWidget* buildProfileCard();
+  QWidget* buildPomodoroCard();
   QWidget* buildLanguageCard();
   QWidget* buildAppearanceCard();
   QWidget* buildNotificationsCard();
@@ -79,6 +81,7 @@ private:
   QWidget* buildDiagnosticsCard();
   QWidget* buildBackupCard();
   void refreshProfile(const Profile& profile);
+  void refreshPomodoro(const PomodoroConfig& config, bool keepTyped);
   void refreshLanguage(const std::string& code);
   void refreshSettings(const Settings& settings);
   void rebuildTags(const AppState& state);
@@ -96,6 +99,8 @@ private:
   QComboBox* currency_;
 
   PeopleCard* people_;
+
+  std::array<QLineEdit*, kPomodoroFields.size()> pomodoroFields_{};
 
   QComboBox* language_;
   ui::Segmented* themeMode_;

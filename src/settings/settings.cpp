@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/text.h"
 #include "host/platform.h"
+#include "routine/timers.h"
 #include "store/actions.h"
 #include "store/app_store.h"
 #include "store/crash_log.h"
@@ -153,6 +154,26 @@ void toggleNotifications(AppStore& store, Platform& platform) {
         else
           platform.showMessage(std::string(kNotificationsDenied));
       });
+}
+
+std::int64_t pomodoroFieldValue(std::string_view typed) {
+  std::size_t i = 0;
+  while (i < typed.size() && (typed[i] == ' ' || typed[i] == '\t'))
+    ++i;
+  std::int64_t n = 0;
+  bool any = false;
+  // Beyond nine digits a length means nothing; stop before the number can overflow.
+  for (; i < typed.size() && typed[i] >= '0' && typed[i] <= '9' && n < 100'000'000; ++i) {
+    n = n * 10 + (typed[i] - '0');
+    any = true;
+  }
+  return any && n > 0 ? n : 1;
+}
+
+void setPomodoroField(AppStore& store, std::int64_t PomodoroConfig::*member,
+                      std::string_view typed) {
+  const std::int64_t value = pomodoroFieldValue(typed);
+  updatePomodoroConfig(store, [&](PomodoroConfig& c) { c.*member = value; });
 }
 
 bool toggleSound(AppStore& store) {

@@ -5,6 +5,7 @@
 #include "store/backup.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -165,6 +166,25 @@ inline constexpr std::string_view kDeletePersonQuestion =
 
 // A number as a short text ("170", "128.5").
 std::string numberText(double value);
+
+// --- Pomodoro ------------------------------------------------------------------------------------
+
+struct PomodoroField {
+  std::string_view label;
+  std::int64_t PomodoroConfig::*member;
+};
+// The card's fields, in two columns.
+inline constexpr std::array<PomodoroField, 4> kPomodoroFields{
+    {{"Work (min)", &PomodoroConfig::workMinutes},
+     {"Short break (min)", &PomodoroConfig::shortBreakMinutes},
+     {"Long break (min)", &PomodoroConfig::longBreakMinutes},
+     {"Sessions before long break", &PomodoroConfig::sessionsBeforeLong}}};
+// A field's text as stored: its leading whole number, or 1 when it does not begin with one or
+// gives 0 ("2.5" → 2, "0" → 1, "" → 1).
+std::int64_t pomodoroFieldValue(std::string_view typed);
+// Stores the field's value at once (a phase already running keeps its length).
+void setPomodoroField(AppStore& store, std::int64_t PomodoroConfig::*member,
+                      std::string_view typed);
 
 // --- Notifications and sound ---------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "store/app_state.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavelo {
@@ -121,14 +122,11 @@ SidebarCounts sidebarCounts(const AppState& state, std::string_view todayKey) {
   for (const MedicationLog& log : state.medicationLogs)
     if (log.date == todayKey && log.status == "pending")
       ++c.pendingDosesToday;
-  for (const JsonRecord& habit : state.habits) {
+  for (const Habit& habit : state.habits) {
     ++c.habitsTotal;
-    if (const json::Value* dates = habit.find("completedDates"))
-      for (const json::Value& d : dates->asArray())
-        if (d.isString() && d.asString() == todayKey) {
-          ++c.habitsDoneToday;
-          break;
-        }
+    const auto& done = habit.completedDates;
+    if (std::find(done.begin(), done.end(), todayKey) != done.end())
+      ++c.habitsDoneToday;
   }
   return c;
 }

@@ -29,13 +29,6 @@ Person selfPerson() {
   return p;
 }
 
-json::Value defaultPomodoroConfig() {
-  return json::Object{{"workMinutes", 25},
-                      {"shortBreakMinutes", 5},
-                      {"longBreakMinutes", 15},
-                      {"sessionsBeforeLong", 4}};
-}
-
 json::Value defaultEmergencyInfo() {
   return json::Object{{"bloodGroup", ""},         {"allergies", ""},           {"conditions", ""},
                       {"currentMedications", ""}, {"contacts", json::Array{}}, {"doctorName", ""},

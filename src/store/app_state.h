@@ -10,9 +10,11 @@
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
 #include "routine/goal_records.h"
+#include "routine/habit_records.h"
 #include "routine/journal_records.h"
 #include "routine/note_records.h"
 #include "routine/reminder_records.h"
+#include "routine/timer_records.h"
 
 #include <cstdint>
 #include <optional>
@@ -82,7 +84,6 @@ struct Engagement {
 };
 
 Person selfPerson();
-json::Value defaultPomodoroConfig();
 json::Value defaultEmergencyInfo();
 
 // The whole application state. Copying it copies pointers only; every change builds a new state
@@ -108,9 +109,9 @@ struct AppState {
   Collection<MedicationLog> medicationLogs;
   Collection<Transaction> transactions;
   Collection<Budget> budgets;
-  Collection<JsonRecord> habits;
-  Collection<JsonRecord> activeTimers; // not persisted
-  Shared<json::Value> pomodoroConfig{defaultPomodoroConfig()};
+  Collection<Habit> habits;
+  Collection<Timer> activeTimers; // not persisted
+  Shared<PomodoroConfig> pomodoroConfig;
   Collection<Note> notes;
   Collection<Subscription> subscriptions;
   Collection<Goal> goals;

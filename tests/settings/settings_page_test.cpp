@@ -1,3 +1,4 @@
+#include "routine/timers.h"
 #include "settings/PeopleCardPage.h"
 #include "settings/SettingsPage.h"
 #include "settings/SyncPreviewPage.h"
@@ -131,7 +132,10 @@ TEST_F(SettingsPageTest, DeletingAPersonAsksThenReassignsTheirRecordsToMe) {
   m.personId = raviId;
   updateState(*f.store, [&](AppState& s) {
     s.medications = s.medications.prepended(m);
-    s.habits = s.habits.prepended(json::Object{{"id", "h1"}, {"personId", raviId}});
+    Habit h;
+    h.id = "h1";
+    h.personId = raviId;
+    s.habits = s.habits.prepended(h);
   });
   SettingsPage& page = open();
 
@@ -145,7 +149,7 @@ TEST_F(SettingsPageTest, DeletingAPersonAsksThenReassignsTheirRecordsToMe) {
   press(page.peopleCard(), "Delete Ravi");
   EXPECT_EQ(f.state().people.size(), 1u);
   EXPECT_EQ(f.state().medications[0].personId, "self");
-  EXPECT_EQ(f.state().habits[0].find("personId")->asString(), "self");
+  EXPECT_EQ(f.state().habits[0].personId, "self");
   EXPECT_FALSE(shows(page.peopleCard(), "Ravi"));
 }
 
@@ -323,6 +327,51 @@ TEST_F(SettingsPageTest, PinCardConfirmsOnThePageLine) {
   QTest::keyClick(current, Qt::Key_Return);
   EXPECT_FALSE(f.state().pinEnabled);
   EXPECT_EQ(page.confirmation()->text(), "PIN disabled");
+}
+
+TEST_F(SettingsPageTest, PomodoroFieldsStoreTheirLeadingWholeNumberAtOnce) {
+  const std::string focus = startPomodoro(*f.store).id;
+  SettingsPage& page = open();
+
+  // The card stands after the PIN card and before the language card.
+  QStringList cards;
+  for (QFrame* card : page.findChildren<QFrame*>())
+    if (card->accessibleName() == "🔒 PIN Protection" ||
+        card->accessibleName() == "🍅 Pomodoro Settings" ||
+        card->accessibleName() == "🌐 App language")
+      cards << card->accessibleName();
+  EXPECT_EQ(cards, (QStringList{"🔒 PIN Protection", "🍅 Pomodoro Settings", "🌐 App language"}));
+
+  QLineEdit* work = field<QLineEdit>(&page, "Work (min)");
+  ASSERT_NE(work, nullptr);
+  EXPECT_EQ(work->text(), "25");
+  struct Case {
+    const char* label;
+    const char* typed;
+    std::int64_t PomodoroConfig::*member;
+    std::int64_t stored;
+  } cases[] = {{"Work (min)", "0", &PomodoroConfig::workMinutes, 1},
+               {"Work (min)", "2.5", &PomodoroConfig::workMinutes, 2},
+               {"Work (min)", "", &PomodoroConfig::workMinutes, 1},
+               {"Work (min)", "50", &PomodoroConfig::workMinutes, 50},
+               {"Short break (min)", "7", &PomodoroConfig::shortBreakMinutes, 7},
+               {"Long break (min)", "20", &PomodoroConfig::longBreakMinutes, 20},
+               {"Sessions before long break", "3", &PomodoroConfig::sessionsBeforeLong, 3}};
+  for (const Case& c : cases) {
+    QLineEdit* box = field<QLineEdit>(&page, c.label);
+    ASSERT_NE(box, nullptr) << c.label;
+    box->setFocus();
+    box->selectAll();
+    if (*c.typed)
+      QTest::keyClicks(box, c.typed);
+    else
+      QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ((*f.state().pomodoroConfig).*(c.member), c.stored) << c.label << " " << c.typed;
+    EXPECT_EQ(box->text(), c.typed) << "what is typed stays as typed";
+  }
+  const Timer* running = f.state().activeTimers.findById(focus);
+  ASSERT_NE(running, nullptr);
+  EXPECT_EQ(running->totalSeconds, 1500) << "the focus session under way keeps its length";
 }
 
 TEST_F(SettingsPageTest, LanguageAndAppearanceAreStoredAtOnce) {

@@ -273,9 +273,14 @@ TEST_F(ShellTest, BadgesCountOpenRemindersTodaysPendingDosesAndHabits) {
     };
     n.medicationLogs = Collection<MedicationLog>{
         log("l1", today, "pending"), log("l2", today, "taken"), log("l3", "2020-01-01", "pending")};
-    n.habits = Collection<JsonRecord>{
-        json::Object{{"id", "h1"}, {"completedDates", json::Array{today}}},
-        json::Object{{"id", "h2"}, {"completedDates", json::Array{"2020-01-01"}}}};
+    auto habit = [](const char* id, std::vector<std::string> done) {
+      Habit h;
+      h.id = id;
+      h.completedDates = std::move(done);
+      return h;
+    };
+    n.habits =
+        Collection<Habit>{habit("h1", {"2020-01-01", today, today}), habit("h2", {"2020-01-01"})};
     return n;
   });
   AppShell& s = start();

@@ -29,9 +29,12 @@ TEST(DefaultState, FirstStartHasTheDocumentedDefaults) {
   EXPECT_EQ(s.eyeRestIntervalMin, 20);
   EXPECT_EQ(s.postureIntervalMin, 45);
   EXPECT_EQ(s.appLocale, "en");
+  std::string pomodoro;
+  codec::writeValue(*s.pomodoroConfig, pomodoro);
   EXPECT_EQ(
-      json::stringify(*s.pomodoroConfig),
+      pomodoro,
       R"({"workMinutes":25,"shortBreakMinutes":5,"longBreakMinutes":15,"sessionsBeforeLong":4})");
+  EXPECT_TRUE(s.activeTimers.empty());
   // The local store stays empty until the first change.
   EXPECT_TRUE(f.local.rows().empty());
   EXPECT_EQ(f.local.documentWrites(), 0);
@@ -137,7 +140,10 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
     m2.id = "m2";
     m2.personId = "self";
     n.medications = Collection<Medication>{m1, m2};
-    n.habits = Collection<JsonRecord>{personRecord("h1", rid)};
+    Habit h1;
+    h1.id = "h1";
+    h1.personId = rid;
+    n.habits = Collection<Habit>{h1};
     BodyLog b1;
     b1.id = "b1";
     b1.personId = rid;
@@ -157,7 +163,7 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
   ASSERT_EQ(s.people.size(), 1u);
   auto personOf = [](const JsonRecord& r) { return r.find("personId")->asString(); };
   EXPECT_EQ(s.medications[0].personId, "self");
-  EXPECT_EQ(personOf(s.habits[0]), "self");
+  EXPECT_EQ(s.habits[0].personId, "self");
   EXPECT_EQ(s.bodyLogs[0].personId, "self");
   EXPECT_EQ(s.sleepLogs[0].personId, "self");
   EXPECT_EQ(personOf(s.dietMeals[0]), rid) << "other collections keep the deleted id";

@@ -131,7 +131,10 @@ void seedEveryBackedUpField(AppStore& store) {
   }
   store.change([](const AppState& s) {
     AppState next = s;
-    next.pomodoroConfig = json::parse(R"({"workMinutes":50,"breakMinutes":10,"x":[1]})");
+    next.pomodoroConfig = next.pomodoroConfig.with([](PomodoroConfig& c) {
+      c.workMinutes = 50;
+      c.extra.emplace_back("x", json::Array{1});
+    });
     next.emergencyInfo = json::parse(R"({"bloodGroup":"O+","allergies":"penicillin"})");
     return next;
   });
@@ -283,9 +286,9 @@ TEST(BackupImport, VersionMustBePresentAndNotAFalseValue) {
     setList(*f.store, "loans", {R"({"id":"old"})"});
     const AppState before = f.state();
     const int writes = f.local.documentWrites();
-    const std::string file =
-        c.version.empty() ? R"({"loans":[{"id":"new"}]})"
-                          : R"({"version":)" + c.version + R"(,"loans":[{"id":"new"}]})";
+    const std::string file = c.version.empty()
+                                 ? R"({"loans":[{"id":"new"}]})"
+                                 : R"({"version":)" + c.version + R"(,"loans":[{"id":"new"}]})";
 
     const ImportResult result = importBackup(*f.store, file);
     EXPECT_EQ(result.ok, c.accepted) << file;
