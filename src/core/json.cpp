@@ -1025,6 +1025,12 @@ void writeString(std::string_view s, std::string& out) {
   out += '"';
 }
 
+std::string numberText(double d) {
+  std::string out;
+  writeNumber(d, out);
+  return out;
+}
+
 void writeNumber(double d, std::string& out) {
   if (!std::isfinite(d)) {
     out += "null";

@@ -94,5 +94,7 @@ std::string stringifyPretty(const Value& v, int indent = 2);
 void writeString(std::string_view s, std::string& out);
 // As JavaScript's Number#toString; NaN and infinities are written as null (as JSON.stringify does).
 void writeNumber(double d, std::string& out);
+// The same as a text of its own ("170", "128.5"), as forms show a stored number.
+std::string numberText(double d);
 
 } // namespace tavelo::json

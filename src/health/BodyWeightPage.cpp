@@ -126,33 +126,18 @@ BodyWeightPage::BodyWeightPage(PageContext& context, QWidget* parent)
   chartBox->addWidget(chart_);
   c->addWidget(chartCard_);
 
-  listCard_ = ui::frame("card", this);
-  auto* listBox = new QVBoxLayout(listCard_);
-  listBox->setContentsMargins(0, 0, 0, 0);
-  list_ = new ui::CardList(kRowHeight, listCard_);
-  list_->setVisibleRows(0); // the page scrolls
-  list_->setAccessibleName("Body logs");
-  list_->setAccessibleDescription("Press Delete to remove the selected log");
+  listCard_ = new ui::ListCard(kRowHeight, "Body logs", "Press Delete to remove the selected log",
+                               ui::emptyCard("⚖️", "No logs yet",
+                                             "Start tracking your weight and body metrics",
+                                             "Log Today", [this] { openDialog(); }),
+                               this);
+  list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {
             if (key == "delete")
               deleteBodyLog(store_, id);
           });
-  listBox->addWidget(list_);
   c->addWidget(listCard_);
-
-  empty_ = ui::frame("card", this);
-  auto* emptyBox = new QVBoxLayout(empty_);
-  emptyBox->setContentsMargins(0, 0, 0, 0);
-  auto* emptyState = new ui::EmptyState("⚖️", "No logs yet",
-                                        "Start tracking your weight and body metrics", empty_);
-  QPushButton* emptyAdd = ui::button("Log Today", "btn btn-primary btn-sm", emptyState);
-  connect(emptyAdd, &QPushButton::clicked, this, [this] { openDialog(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(emptyState->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(emptyAdd, 0, Qt::AlignHCenter);
-  emptyBox->addWidget(emptyState);
-  c->addWidget(empty_);
   c->addStretch(1);
 
   observation_ = Observation(store_.observe(
@@ -246,21 +231,19 @@ void BodyWeightPage::rebuild() {
   }
 
   std::reverse(period.begin(), period.end()); // newest date first
-  listCard_->setVisible(!period.empty());
-  empty_->setVisible(period.empty());
-  list_->cards()->update(ui::ListIdentity()
-                             .addSource(state.bodyLogs.identity())
-                             .addSource(state.people.identity())
-                             .addSource(state.profile.identity())
-                             .add(person_)
-                             .add(qs(start)),
-                         [&] {
-                           return ui::recordCards(
-                               state.bodyLogs, std::move(period),
-                               [context = RowContext{state.people, state}](const BodyLog& l) {
-                                 return describe(context, l);
-                               });
-                         });
+  listCard_->update(ui::ListIdentity()
+                        .addSource(state.bodyLogs.identity())
+                        .addSource(state.people.identity())
+                        .addSource(state.profile.identity())
+                        .add(person_)
+                        .add(qs(start)),
+                    [&] {
+                      return ui::recordCards(
+                          state.bodyLogs, std::move(period),
+                          [context = RowContext{state.people, state}](const BodyLog& l) {
+                            return describe(context, l);
+                          });
+                    });
 }
 
 void BodyWeightPage::openDialog() {

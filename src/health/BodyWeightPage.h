@@ -18,6 +18,7 @@ class PersonFilter;
 namespace ui {
 class BarChart;
 class CardList;
+class ListCard;
 class Segmented;
 class StatCard;
 } // namespace ui
@@ -69,9 +70,8 @@ private:
   ui::Segmented* periods_;
   QWidget* chartCard_;
   ui::BarChart* chart_;
-  QWidget* listCard_;
+  ui::ListCard* listCard_;
   ui::CardList* list_;
-  QWidget* empty_;
 };
 
 } // namespace tavelo

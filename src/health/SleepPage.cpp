@@ -175,33 +175,18 @@ SleepPage::SleepPage(PageContext& context, QWidget* parent)
   chartBox->addLayout(legend);
   c->addWidget(chartCard_);
 
-  listCard_ = ui::frame("card", this);
-  auto* listBox = new QVBoxLayout(listCard_);
-  listBox->setContentsMargins(0, 0, 0, 0);
-  list_ = new ui::CardList(kRowHeight, listCard_);
-  list_->setVisibleRows(0); // the page scrolls
-  list_->setAccessibleName("Sleep logs");
-  list_->setAccessibleDescription("Press Delete to remove the selected night");
+  listCard_ = new ui::ListCard(
+      kRowHeight, "Sleep logs", "Press Delete to remove the selected night",
+      ui::emptyCard("🌙", "No sleep logs yet", "Track your sleep to understand your rest patterns",
+                    "Log Last Night", [this] { openDialog(); }),
+      this);
+  list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {
             if (key == "delete")
               deleteSleepLog(store_, id);
           });
-  listBox->addWidget(list_);
   c->addWidget(listCard_);
-
-  empty_ = ui::frame("card", this);
-  auto* emptyBox = new QVBoxLayout(empty_);
-  emptyBox->setContentsMargins(0, 0, 0, 0);
-  auto* emptyState = new ui::EmptyState(
-      "🌙", "No sleep logs yet", "Track your sleep to understand your rest patterns", empty_);
-  QPushButton* emptyAdd = ui::button("Log Last Night", "btn btn-primary btn-sm", emptyState);
-  connect(emptyAdd, &QPushButton::clicked, this, [this] { openDialog(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(emptyState->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(emptyAdd, 0, Qt::AlignHCenter);
-  emptyBox->addWidget(emptyState);
-  c->addWidget(empty_);
   c->addStretch(1);
 
   observation_ = Observation(store_.observe(
@@ -252,19 +237,17 @@ void SleepPage::rebuild() {
     chart_->setBars(std::move(bars), std::move(details));
   }
 
-  listCard_->setVisible(!period.empty());
-  empty_->setVisible(period.empty());
-  list_->cards()->update(ui::ListIdentity()
-                             .addSource(state.sleepLogs.identity())
-                             .addSource(state.people.identity())
-                             .add(person_)
-                             .add(qs(start)),
-                         [&] {
-                           return ui::recordCards(state.sleepLogs, std::move(period),
-                                                  [people = state.people](const SleepLog& l) {
-                                                    return describe(people, l);
-                                                  });
-                         });
+  listCard_->update(ui::ListIdentity()
+                        .addSource(state.sleepLogs.identity())
+                        .addSource(state.people.identity())
+                        .add(person_)
+                        .add(qs(start)),
+                    [&] {
+                      return ui::recordCards(state.sleepLogs, std::move(period),
+                                             [people = state.people](const SleepLog& l) {
+                                               return describe(people, l);
+                                             });
+                    });
 }
 
 void SleepPage::openDialog() {

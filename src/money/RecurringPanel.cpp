@@ -36,23 +36,16 @@ RecurringPanel::RecurringPanel(AppStore& store, Platform& platform, QWidget* par
   top->addWidget(add);
   c->addLayout(top);
 
-  listCard_ = ui::frame("card", this);
-  auto* listBox = new QVBoxLayout(listCard_);
-  listBox->setContentsMargins(0, 0, 0, 0);
-  list_ = new ui::CardList(kRowHeight, listCard_);
-  list_->setVisibleRows(0); // the page scrolls
-  list_->setAccessibleName("Recurring expenses");
-  list_->setAccessibleDescription("Press Delete to remove the selected recurring expense");
+  listCard_ = new ui::ListCard(
+      kRowHeight, "Recurring expenses", "Press Delete to remove the selected recurring expense",
+      ui::emptyCard("🔁", "No recurring expenses",
+                    "Add rent, subscriptions, utilities — they'll auto-add each month",
+                    "Add Recurring Expense", [this] { openDialog(); }),
+      this);
+  list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) { onAction(id, key); });
-  listBox->addWidget(list_);
   c->addWidget(listCard_);
-
-  empty_ = ui::emptyCard(
-      "🔁", "No recurring expenses",
-      "Add rent, subscriptions, utilities — they'll auto-add each month", "Add Recurring Expense",
-      [this] { openDialog(); }, this);
-  c->addWidget(empty_);
 
   observation_ = Observation(store_.observe([this](const AppState& next, const AppState& previous) {
     if (!next.recurringExpenses.sameAs(previous.recurringExpenses) ||
@@ -67,16 +60,13 @@ void RecurringPanel::rebuild() {
   const std::string currency = currencyOf(state);
   ui::ListIdentity identity;
   identity.addSource(state.recurringExpenses.identity()).add(currency);
-  list_->cards()->update(identity, [&] {
+  listCard_->update(identity, [&] {
     std::vector<const RecurringExpense*> rows;
     for (const RecurringExpense& r : state.recurringExpenses)
       rows.push_back(&r);
     return ui::recordCards(state.recurringExpenses, std::move(rows),
                            [currency](const RecurringExpense& r) { return cardOf(r, currency); });
   });
-  const bool any = list_->cards()->rowCount() > 0;
-  listCard_->setVisible(any);
-  empty_->setVisible(!any);
 }
 
 ui::CardRow RecurringPanel::cardOf(const RecurringExpense& r, const std::string& currency) {

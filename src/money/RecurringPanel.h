@@ -34,9 +34,8 @@ private:
   AppStore& store_;
   Platform& platform_;
   Observation observation_;
-  QFrame* listCard_;
+  ui::ListCard* listCard_;
   ui::CardList* list_;
-  QFrame* empty_;
   RecurringForm draft_; // what was typed, kept when the dialog is closed without saving
   QPointer<ui::FormDialogOf<RecurringForm>> dialog_;
 };

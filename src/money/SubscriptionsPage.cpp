@@ -109,24 +109,17 @@ SubscriptionsPage::SubscriptionsPage(PageContext& context, QWidget* parent)
   });
   c->addWidget(filterTabs_, 0, Qt::AlignLeft);
 
-  listCard_ = ui::frame("card", this);
-  auto* listBox = new QVBoxLayout(listCard_);
-  listBox->setContentsMargins(0, 0, 0, 0);
-  list_ = new ui::CardList(kRowHeight, listCard_);
-  list_->setVisibleRows(0); // the page scrolls
-  list_->setAccessibleName("Subscriptions");
-  list_->setAccessibleDescription("Press Delete to remove the selected subscription");
+  listCard_ = new ui::ListCard(
+      kRowHeight, "Subscriptions", "Press Delete to remove the selected subscription",
+      ui::emptyCard("🔄", "No subscriptions yet", "Track all your recurring payments in one place",
+                    "Add Subscription", [this] { openDialog(); }),
+      this);
+  list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) { onAction(id, key); });
   connect(list_, &ui::CardList::rowActivated, this,
           [this](const std::string& id) { openDialog(id); });
-  listBox->addWidget(list_);
   c->addWidget(listCard_);
-
-  empty_ = ui::emptyCard(
-      "🔄", "No subscriptions yet", "Track all your recurring payments in one place",
-      "Add Subscription", [this] { openDialog(); }, this);
-  c->addWidget(empty_);
   c->addStretch(1);
 
   observation_ = Observation(store_.observe([this](const AppState& next, const AppState& previous) {
@@ -155,14 +148,11 @@ void SubscriptionsPage::rebuild() {
   shownDay_ = dates::localDateKey(now);
   ui::ListIdentity identity;
   identity.addSource(state.subscriptions.identity()).add(filter_).add(shownDay_);
-  list_->cards()->update(identity, [&] {
+  listCard_->update(identity, [&] {
     return ui::recordCards(state.subscriptions,
                            subscriptionsShown(state.subscriptions, filter_.toStdString()),
                            [now](const Subscription& s) { return cardOf(s, now); });
   });
-  const bool any = list_->cards()->rowCount() > 0;
-  listCard_->setVisible(any);
-  empty_->setVisible(!any);
 }
 
 ui::CardRow SubscriptionsPage::cardOf(const Subscription& s, dates::Millis now) {

@@ -46,9 +46,8 @@ private:
   ui::StatCard* monthly_;
   ui::StatCard* yearly_;
   ui::Segmented* filterTabs_;
-  QFrame* listCard_;
+  ui::ListCard* listCard_;
   ui::CardList* list_;
-  QFrame* empty_;
   QString filter_ = "all";
   std::string shownDay_; // the local day the due texts were made for
   QPointer<SubscriptionDialog> dialog_;

@@ -72,9 +72,7 @@ void setExtra(Subscription& s, const std::string& key, json::Value value) {
 
 // An amount as the form shows it: "649", "99.5".
 std::string amountText(double amount) {
-  std::string out;
-  json::writeNumber(amount, out);
-  return out;
+  return json::numberText(amount);
 }
 
 const json::Value* findExtra(const Subscription& s, std::string_view key) {

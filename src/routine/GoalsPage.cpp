@@ -31,9 +31,7 @@ constexpr int kCardsPerPass = 6;
 constexpr int kAchievedBorderAlpha = 0x99;
 
 QString number(double value) {
-  std::string out;
-  json::writeNumber(value, out);
-  return qs(out);
+  return qs(json::numberText(value));
 }
 
 QString rgba(const QString& colour, int alpha) {

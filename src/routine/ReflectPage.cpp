@@ -28,9 +28,7 @@ constexpr int kCompletedShown = 5;
 constexpr double kCompletedOpacity = 0.7;
 
 QString number(double value) {
-  std::string out;
-  json::writeNumber(value, out);
-  return qs(out);
+  return qs(json::numberText(value));
 }
 
 // The green edge of the card of today's entry, in the theme's green at paint time.

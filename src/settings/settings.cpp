@@ -63,9 +63,7 @@ PersonForm newPersonForm() {
 }
 
 std::string numberText(double value) {
-  char buffer[32];
-  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : std::string();
+  return json::numberText(value);
 }
 
 PersonForm formOf(const Person& person) {

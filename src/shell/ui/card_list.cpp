@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
 
@@ -626,6 +627,36 @@ void CardList::currentChanged(const QModelIndex& current, const QModelIndex& pre
       area->ensureVisible(centre.x(), centre.y(), 0, r.height());
       return;
     }
+}
+
+// --- ListCard -----------------------------------------------------------------------------------
+
+ListCard::ListCard(int rowHeight, const QString& name, const QString& hint, QWidget* empty,
+                   QWidget* parent)
+    : QWidget(parent), empty_(empty) {
+  auto* box = new QVBoxLayout(this);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  card_ = frame("card", this);
+  auto* cardBox = new QVBoxLayout(card_);
+  cardBox->setContentsMargins(0, 0, 0, 0);
+  list_ = new CardList(rowHeight, card_);
+  list_->setVisibleRows(0);
+  list_->setAccessibleName(name);
+  list_->setAccessibleDescription(hint);
+  cardBox->addWidget(list_);
+  box->addWidget(card_);
+  empty_->setParent(this);
+  box->addWidget(empty_);
+  empty_->hide();
+}
+
+bool ListCard::update(const ListIdentity& identity, const std::function<CardSource()>& make) {
+  const bool changed = list_->cards()->update(identity, make);
+  const bool any = list_->cards()->rowCount() > 0;
+  card_->setVisible(any);
+  empty_->setVisible(!any);
+  return changed;
 }
 
 } // namespace tavelo::ui

@@ -207,4 +207,22 @@ private:
   bool keptSelected_ = false;
 };
 
+// The usual place of a list on a page: a card holding a CardList that grows with its rows (the page
+// scrolls), and in its place, while there are no rows, an empty card (see emptyCard).
+class ListCard : public QWidget {
+  Q_OBJECT
+public:
+  // `name` names the list for a screen reader, `hint` says what its keys do; `empty` is taken over.
+  ListCard(int rowHeight, const QString& name, const QString& hint, QWidget* empty,
+           QWidget* parent = nullptr);
+  CardList* list() const { return list_; }
+  // As CardListModel::update, then the list or the empty card shows.
+  bool update(const ListIdentity& identity, const std::function<CardSource()>& make);
+
+private:
+  QWidget* card_;
+  CardList* list_;
+  QWidget* empty_;
+};
+
 } // namespace tavelo::ui
