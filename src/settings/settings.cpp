@@ -155,17 +155,8 @@ void toggleNotifications(AppStore& store, Platform& platform) {
 }
 
 std::int64_t pomodoroFieldValue(std::string_view typed) {
-  std::size_t i = 0;
-  while (i < typed.size() && (typed[i] == ' ' || typed[i] == '\t'))
-    ++i;
-  std::int64_t n = 0;
-  bool any = false;
-  // Beyond nine digits a length means nothing; stop before the number can overflow.
-  for (; i < typed.size() && typed[i] >= '0' && typed[i] <= '9' && n < 100'000'000; ++i) {
-    n = n * 10 + (typed[i] - '0');
-    any = true;
-  }
-  return any && n > 0 ? n : 1;
+  const std::optional<std::int64_t> n = text::leadingInteger(typed);
+  return n && *n > 0 ? *n : 1;
 }
 
 void setPomodoroField(AppStore& store, std::int64_t PomodoroConfig::*member,

@@ -172,7 +172,8 @@ TEST(PomodoroField, LeadingWholeNumberOrOne) {
   struct Case {
     const char* typed;
     std::int64_t value;
-  } cases[] = {{"25", 25}, {"2.5", 2}, {"0", 1}, {"", 1}, {"abc", 1}, {"7min", 7}, {" 3", 3}};
+  } cases[] = {{"25", 25}, {"2.5", 2},  {"0", 1},  {"", 1},
+               {"abc", 1}, {"7min", 7}, {" 3", 3}, {"-5", 1}};
   for (const Case& c : cases)
     EXPECT_EQ(pomodoroFieldValue(c.typed), c.value) << c.typed;
 }
