@@ -151,7 +151,8 @@ TEST(SubscriptionSave, AddsEditsAndKeepsWhatTheFormDoesNotHold) {
   ASSERT_EQ(priceHistory(s).size(), 1u);
   EXPECT_EQ(priceHistory(s)[0].date, "2026-03-12");
   EXPECT_EQ(priceHistory(s)[0].amount, 649);
-  const json::Value* shared = codec::toJson(s).find("sharedWith");
+  const json::Value written = codec::toJson(s);
+  const json::Value* shared = written.find("sharedWith");
   ASSERT_NE(shared, nullptr);
   EXPECT_EQ(shared->asString(), "Anu");
 
