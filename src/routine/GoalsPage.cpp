@@ -239,18 +239,8 @@ void GoalsPage::rebuild() {
 }
 
 QWidget* GoalsPage::emptyState() {
-  QFrame* card = ui::frame("card");
-  auto* box = new QVBoxLayout(card);
-  box->setContentsMargins(0, 0, 0, 0);
-  auto* empty =
-      new ui::EmptyState("🚀", "No goals yet", "Set meaningful goals and track your progress", card);
-  QPushButton* add = ui::button("Set First Goal", "btn btn-primary btn-sm", empty);
-  connect(add, &QPushButton::clicked, this, [this] { openDialog(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(empty->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
-  box->addWidget(empty);
-  return card;
+  return ui::emptyCard("🚀", "No goals yet", "Set meaningful goals and track your progress",
+                       "Set First Goal", [this] { openDialog(); });
 }
 
 QWidget* GoalsPage::goalCard(const Goal& g, dates::Millis now) {

@@ -209,18 +209,8 @@ void HabitsPage::addLater(QWidget* content, std::shared_ptr<PendingCards> pendin
 }
 
 QWidget* HabitsPage::emptyState() {
-  QFrame* card = ui::frame("card");
-  auto* box = new QVBoxLayout(card);
-  box->setContentsMargins(0, 0, 0, 0);
-  auto* empty = new ui::EmptyState("🎯", "No habits yet",
-                                   "Build positive daily routines, one habit at a time", card);
-  QPushButton* add = ui::button("Add Your First Habit", "btn btn-primary btn-sm", empty);
-  connect(add, &QPushButton::clicked, this, [this] { openDialog(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(empty->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(add, 0, Qt::AlignHCenter);
-  box->addWidget(empty);
-  return card;
+  return ui::emptyCard("🎯", "No habits yet", "Build positive daily routines, one habit at a time",
+                       "Add Your First Habit", [this] { openDialog(); });
 }
 
 QWidget* HabitsPage::progressCard(const HabitProgress& progress) {

@@ -515,17 +515,9 @@ NotesPage::NotesPage(PageContext& context, QWidget* parent)
   connect(grid_, &NoteGrid::opened, this, [this](const std::string& id) { openNote(id); });
   stack->addWidget(grid_);
 
-  auto* emptyCard = ui::frame("card", content);
-  auto* emptyBox = new QVBoxLayout(emptyCard);
-  emptyBox->setContentsMargins(0, 0, 0, 0);
-  auto* empty = new ui::EmptyState("📝", "No notes yet", "Capture thoughts, journal entries, ideas",
-                                   emptyCard);
-  QPushButton* first = ui::button("Write First Note", "btn btn-primary btn-sm", empty);
-  connect(first, &QPushButton::clicked, this, [this] { openForm(); });
-  auto* emptyColumn = static_cast<QVBoxLayout*>(empty->layout());
-  emptyColumn->addSpacing(10);
-  emptyColumn->addWidget(first, 0, Qt::AlignHCenter);
-  emptyBox->addWidget(empty);
+  auto* emptyCard = ui::emptyCard(
+      "📝", "No notes yet", "Capture thoughts, journal entries, ideas", "Write First Note",
+      [this] { openForm(); }, content);
   empty_ = emptyCard;
   stack->addWidget(emptyCard);
   setContent(content);
