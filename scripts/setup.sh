@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang clang-format
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libqt6opengl6-dev
+  qt6-image-formats-plugins
   libgl-dev libxkbcommon-dev
   libsqlite3-dev libssl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng

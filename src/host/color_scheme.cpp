@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
+#include <optional>
 
 namespace tavelo {
 
@@ -17,6 +18,23 @@ constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kSettingsInterface = "org.freedesktop.portal.Settings";
 constexpr const char* kAppearance = "org.freedesktop.appearance";
 constexpr const char* kColorScheme = "color-scheme";
+
+// Tavelo's own palette: the window colour it sets, and whether it is being set right now.
+struct OwnPalette {
+  QColor window;
+  int applying = 0;
+  std::optional<bool> desktopLight; // the desktop's palette before Tavelo's replaced it
+};
+OwnPalette& ownPalette() {
+  static OwnPalette own;
+  return own;
+}
+
+bool showsOwnPalette() {
+  const OwnPalette& own = ownPalette();
+  return own.applying > 0 ||
+         (own.window.isValid() && QGuiApplication::palette().color(QPalette::Window) == own.window);
+}
 
 // The portal wraps the value in one or two variants depending on its version.
 QVariant unwrap(QVariant v) {
@@ -58,7 +76,22 @@ ColorSchemeWatcher::ColorSchemeWatcher(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
 }
 
+OwnPaletteChange::OwnPaletteChange(const QPalette& applied) {
+  OwnPalette& own = ownPalette();
+  if (!showsOwnPalette())
+    own.desktopLight = QGuiApplication::palette().color(QPalette::Window).lightness() > 127;
+  ++own.applying;
+  own.window = applied.color(QPalette::Window);
+}
+
+OwnPaletteChange::~OwnPaletteChange() {
+  --ownPalette().applying;
+}
+
 bool ColorSchemeWatcher::paletteIsLight() {
+  // While Tavelo's palette shows, the desktop's is the one it replaced.
+  if (showsOwnPalette() && ownPalette().desktopLight)
+    return *ownPalette().desktopLight;
   return QGuiApplication::palette().color(QPalette::Window).lightness() > 127;
 }
 
@@ -70,7 +103,8 @@ void ColorSchemeWatcher::update(bool light) {
 }
 
 bool ColorSchemeWatcher::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !portal_)
+  if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !portal_ &&
+      !showsOwnPalette())
     update(paletteIsLight());
   return QObject::eventFilter(watched, event);
 }

@@ -2,6 +2,7 @@
 
 #include <QDBusVariant>
 #include <QObject>
+#include <QPalette>
 #include <functional>
 #include <vector>
 
@@ -32,6 +33,18 @@ private:
 
   bool portal_ = false; // the portal answered; its word wins over the palette
   bool light_ = false;
+};
+
+// Marks the application palette set while it lives as Tavelo's own theme, so that without a portal
+// the watcher never mistakes it for the desktop's preference (after dark had been shown, "auto"
+// would otherwise stay dark on a light desktop).
+class OwnPaletteChange {
+public:
+  // `applied` is the palette about to be set.
+  explicit OwnPaletteChange(const QPalette& applied);
+  ~OwnPaletteChange();
+  OwnPaletteChange(const OwnPaletteChange&) = delete;
+  OwnPaletteChange& operator=(const OwnPaletteChange&) = delete;
 };
 
 // Reads the portal's "color-scheme" value: 1 prefers dark, 2 prefers light, 0 no preference.

@@ -35,25 +35,16 @@ bool serviceIn(const QDBusMessage& ownerReply, const QDBusMessage& startableRepl
          startableReply.arguments().first().toStringList().contains(kService);
 }
 
-bool serviceAvailable() {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected())
-    return false;
-  const QDBusMessage owner =
-      bus.call(busCall(QStringLiteral("NameHasOwner"), {kService}), QDBus::Block, kBusTimeoutMs);
-  const QDBusMessage startable =
-      bus.call(busCall(QStringLiteral("ListActivatableNames"), {}), QDBus::Block, kBusTimeoutMs);
-  return serviceIn(owner, startable);
-}
-
 } // namespace
 
 DesktopNotifier::DesktopNotifier(QString appName) : appName_(std::move(appName)) {}
 
 std::string DesktopNotifier::permission() {
-  if (!permission_)
-    permission_ = serviceAvailable() ? "granted" : "denied";
-  return *permission_;
+  if (permission_)
+    return *permission_;
+  // Asking the bus takes a round trip: never on the window's thread while it waits.
+  refreshPermission([](const std::string&) {});
+  return "default";
 }
 
 void DesktopNotifier::refreshPermission(std::function<void(const std::string&)> answer) {
@@ -83,8 +74,19 @@ void DesktopNotifier::refreshPermission(std::function<void(const std::string&)> 
 }
 
 void DesktopNotifier::show(const std::string& title, const std::string& body) {
-  if (permission() != "granted")
+  if (!permission_) {
+    // The first notice waits for the answer, not the window.
+    refreshPermission([this, title, body](const std::string& answer) {
+      if (answer == "granted")
+        send(title, body);
+    });
     return;
+  }
+  if (*permission_ == "granted")
+    send(title, body);
+}
+
+void DesktopNotifier::send(const std::string& title, const std::string& body) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected())
     return;

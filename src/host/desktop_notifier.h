@@ -15,13 +15,18 @@ class DesktopNotifier {
 public:
   explicit DesktopNotifier(QString appName);
 
-  std::string permission(); // the last known answer, found out on first use
+  // The last known answer; "default" until the bus has answered (asked on first use, without
+  // waiting).
+  std::string permission();
   // Asks the bus again without waiting for it; `answer` follows on the window's thread.
   void refreshPermission(std::function<void(const std::string&)> answer);
-  // Fire and forget: nothing waits for the service, and failures are ignored.
+  // Fire and forget: nothing waits for the service, and failures are ignored. Before the
+  // permission is known the notice goes out once the bus has answered.
   void show(const std::string& title, const std::string& body);
 
 private:
+  void send(const std::string& title, const std::string& body);
+
   QString appName_;
   std::optional<std::string> permission_;
   QObject pending_; // parent of the bus questions in flight, so none outlives this

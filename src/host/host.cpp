@@ -6,11 +6,13 @@
 #include "error_screen.h"
 #include "main_window.h"
 #include "qt_platform.h"
+#include "single_instance.h"
 #include "sqlite_local_store.h"
 #include "store/app_store.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -81,6 +83,9 @@ void Host::showErrorScreen(const QString& message, const std::string& diagnostic
 }
 
 Host::~Host() {
+  // Background work (a receipt being read, a backup being sealed) uses the platform and the store;
+  // it finishes before they go. QApplication would wait only after the host is gone.
+  QThreadPool::globalInstance()->waitForDone();
   setRenderFailureHandler(nullptr);
   // Views first: they hold observations of the store.
   if (window_)
@@ -93,7 +98,14 @@ Platform& Host::platform() {
 
 void Host::buildStoreAndViews() {
   store_ = std::make_unique<AppStore>(*clock_, *ids_, localStore_.get());
-  QWidget* view = rootViewFactory() ? rootViewFactory()(*store_, *platform_) : emptyRootView();
+  QWidget* view = nullptr;
+  try {
+    view = rootViewFactory() ? rootViewFactory()(*store_, *platform_) : emptyRootView();
+  } catch (...) {
+    // The shell itself (sidebar, lock screen) failed: the error screen replaces the empty window.
+    reportRenderFailure(currentExceptionMessage(), widgetChain(window_.get()) + " > root view");
+    view = emptyRootView();
+  }
   window_->setCentralWidget(view);
 }
 
@@ -128,11 +140,31 @@ int runApplication(int argc, char** argv) {
   TaveloApplication app(argc, argv);
   configureApplication();
 
+  // A second copy on the same data would overwrite the first one's records: hand over instead.
+  const std::filesystem::path dataFolder = defaultDataFolder();
+  SingleInstance instance(dataFolder, defaultRuntimeFolder());
+  switch (instance.claim()) {
+  case SingleInstance::Claim::First:
+    break;
+  case SingleInstance::Claim::HandedOver:
+    return 0;
+  case SingleInstance::Claim::NotAnswering: {
+    const QString message = alreadyRunningMessage(dataFolder);
+    std::fprintf(stderr, "%s\n", qUtf8Printable(message));
+    // Offscreen there is nobody to read or dismiss a box.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+      QMessageBox::warning(nullptr, kProductName, message);
+    return 1;
+  }
+  }
+
   std::unique_ptr<Host> host;
   try {
-    host = std::make_unique<Host>(defaultDataFolder(), nullptr, nullptr,
-                                  defaultCacheFolder() / "crash-marker");
+    host =
+        std::make_unique<Host>(dataFolder, nullptr, nullptr, defaultCacheFolder() / "crash-marker");
     host->window().show();
+    QObject::connect(&instance, &SingleInstance::activationRequested, host.get(),
+                     [&host] { host->window().bringToFront(); });
   } catch (const std::exception& e) {
     const QString message = couldNotRunMessage(QString::fromUtf8(e.what()));
     std::fprintf(stderr, "%s\n", qUtf8Printable(message));

@@ -56,13 +56,33 @@ PixelSize fitInside(int width, int height, int limit) {
   return size;
 }
 
-std::string prepareImage(const std::string& path) {
+QImage loadImage(const std::string& path) {
   const QString file = QString::fromStdString(path);
   QImageReader reader(file);
   reader.setAutoTransform(true); // a phone's portrait photo stays upright
-  const QImage decoded = reader.read();
+  QImage decoded = reader.read();
   if (decoded.isNull())
     throw failure(file, reasonOf(reader.error()));
+  return decoded;
+}
+
+std::vector<std::string> offeredImagePatterns() {
+  // Each format with the extensions its files carry.
+  static const std::vector<std::pair<const char*, std::vector<const char*>>> kPhotoFormats = {
+      {"jpeg", {"jpg", "jpeg"}}, {"png", {"png"}}, {"webp", {"webp"}},
+      {"bmp", {"bmp"}},          {"gif", {"gif"}}, {"tiff", {"tif", "tiff"}},
+  };
+  const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+  std::vector<std::string> patterns;
+  for (const auto& [format, extensions] : kPhotoFormats)
+    if (readable.contains(QByteArray(format)))
+      for (const char* extension : extensions)
+        patterns.push_back(std::string("*.") + extension);
+  return patterns;
+}
+
+std::string prepareImage(const std::string& path) {
+  const QImage decoded = loadImage(path);
 
   const PixelSize size = fitInside(decoded.width(), decoded.height(), kStoredLimit);
   // JPEG has no transparency: transparent parts become white rather than black.
@@ -80,7 +100,8 @@ std::string prepareImage(const std::string& path) {
   QImageWriter writer(&buffer, "jpeg");
   writer.setQuality(kJpegQuality);
   if (!writer.write(canvas))
-    throw failure(file, QStringLiteral("it could not be converted to JPEG"));
+    throw failure(QString::fromStdString(path),
+                  QStringLiteral("it could not be converted to JPEG"));
   return "data:image/jpeg;base64," + bytes.toBase64().toStdString();
 }
 

@@ -9,4 +9,12 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
   resize(kInitialWidth, kInitialHeight);
 }
 
+void MainWindow::bringToFront() {
+  if (isMinimized())
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  show();
+  raise();
+  activateWindow();
+}
+
 } // namespace tavelo

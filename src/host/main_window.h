@@ -18,6 +18,9 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 public:
   explicit MainWindow(QWidget* parent = nullptr);
+
+  // Shown, restored when minimised, raised and given the focus (another start asked for it).
+  void bringToFront();
 };
 
 } // namespace tavelo

@@ -1,5 +1,7 @@
 #include "ocr_engine.h"
 
+#include "image_files.h"
+
 #include <QImage>
 #include <QString>
 #include <stdexcept>
@@ -17,6 +19,8 @@ constexpr int kAssumedDpi = 300;
 
 OcrEngine::OcrEngine() = default;
 OcrEngine::~OcrEngine() {
+  // A recognition still under way on another thread finishes first.
+  std::lock_guard lock(mutex_);
   if (api_)
     api_->End();
 }
@@ -28,10 +32,8 @@ bool OcrEngine::started() const {
 
 std::string OcrEngine::recognize(const std::string& imagePath) {
   // Decoded before the lock: reading a picture needs no engine.
-  QImage image(QString::fromStdString(imagePath));
-  if (image.isNull())
-    throw std::runtime_error("Could not read the picture: " + imagePath);
-  image = image.convertToFormat(QImage::Format_Grayscale8);
+  // Upright: a portrait photo read sideways gives no amount and no date.
+  const QImage image = images::loadImage(imagePath).convertToFormat(QImage::Format_Grayscale8);
 
   std::lock_guard lock(mutex_);
   if (!api_) {

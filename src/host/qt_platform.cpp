@@ -128,7 +128,10 @@ std::optional<OpenedFile> QtPlatform::openTextFile(const std::string& extension)
 }
 
 std::vector<std::string> QtPlatform::pickImageFiles(bool several) {
-  const QString filter = "Images (*.jpg *.jpeg *.png *.webp *.bmp *.gif *.tif *.tiff)";
+  QStringList patterns;
+  for (const std::string& pattern : images::offeredImagePatterns())
+    patterns << QString::fromStdString(pattern);
+  const QString filter = QStringLiteral("Images (%1)").arg(patterns.join(' '));
   QStringList paths;
   if (several)
     paths = QFileDialog::getOpenFileNames(window_, "Choose images", QDir::homePath(), filter);

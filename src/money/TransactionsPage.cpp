@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/money.h"
 #include "core/text.h"
+#include "host/image_files.h"
 #include "host/platform.h"
 #include "money/receipt_text.h"
 #include "shell/background.h"
@@ -311,16 +312,7 @@ void ReceiptScanDialog::startReading(const std::string& path) {
   error_->clear();
   havePicture_ = true;
   reading_ = true;
-  const QImage image(QString::fromStdString(path));
-  if (image.isNull()) {
-    picture_->setText("🧾");
-  } else {
-    const qreal ratio = devicePixelRatioF();
-    QPixmap shown = QPixmap::fromImage(
-        image.scaledToWidth(static_cast<int>(kPictureWidth * ratio), Qt::SmoothTransformation));
-    shown.setDevicePixelRatio(ratio);
-    picture_->setPixmap(shown);
-  }
+  picture_->setText("🧾"); // until the preview is ready
   refresh();
 
   struct Reading {
@@ -330,6 +322,26 @@ void ReceiptScanDialog::startReading(const std::string& path) {
   const int scan = ++scan_;
   Platform& platform = platform_;
   QPointer<ReceiptScanDialog> self(this);
+  // A phone photo takes a while to decode and scale: not on the window's thread.
+  const qreal ratio = devicePixelRatioF();
+  const int width = static_cast<int>(kPictureWidth * ratio);
+  runInBackground<QImage>(
+      this,
+      [path, width]() -> QImage {
+        try {
+          return images::loadImage(path).scaledToWidth(width, Qt::SmoothTransformation);
+        } catch (const std::exception&) {
+          return {}; // the recognition says what is wrong with the file
+        }
+      },
+      [self, scan, ratio](QImage preview) {
+        if (!self || scan != self->scan_ || preview.isNull())
+          return;
+        QPixmap shown = QPixmap::fromImage(preview);
+        shown.setDevicePixelRatio(ratio);
+        self->picture_->setPixmap(shown);
+      },
+      [](const std::string&) {});
   runInBackground<Reading>(
       this,
       [&platform, path]() -> Reading {

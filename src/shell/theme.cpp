@@ -1,5 +1,7 @@
 #include "theme.h"
 
+#include "host/color_scheme.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QRegularExpression>
@@ -434,7 +436,9 @@ void applyTheme(bool light) {
   current = &t;
   if (!qApp)
     return;
-  QApplication::setPalette(paletteFor(t));
+  const QPalette palette = paletteFor(t);
+  const OwnPaletteChange own(palette);
+  QApplication::setPalette(palette);
   qApp->setStyleSheet(styleSheetFor(t));
   // Self-painting widgets redraw with the new tokens.
   for (QWidget* w : QApplication::allWidgets())

@@ -35,6 +35,24 @@ public slots:
   QStringList GetCapabilities() { return {"body"}; }
 };
 
+// The service on a connection of its own, as a desktop's would be; gone with this object.
+struct ServiceOnBus {
+  explicit ServiceOnBus(const QString& connection)
+      : name(connection), bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name)) {
+    registered = bus.registerObject("/org/freedesktop/Notifications", &server,
+                                    QDBusConnection::ExportAllSlots) &&
+                 bus.registerService("org.freedesktop.Notifications");
+  }
+  ~ServiceOnBus() {
+    bus.unregisterService("org.freedesktop.Notifications");
+    QDBusConnection::disconnectFromBus(name);
+  }
+  QString name;
+  QDBusConnection bus;
+  NotificationServer server;
+  bool registered = false;
+};
+
 std::string askPermission(QtPlatform& platform) {
   std::string answer;
   platform.askNotificationPermission([&](const std::string& a) { answer = a; });
@@ -48,13 +66,9 @@ TEST(NotificationBus, ADueReminderReachesTheDesktopServiceOnce) {
   QtPlatform platform(nullptr, [] {});
   EXPECT_EQ(askPermission(platform), "denied") << "no notification service yet";
 
-  // The service lives on a connection of its own, as a desktop's would.
-  QDBusConnection serverBus =
-      QDBusConnection::connectToBus(QDBusConnection::SessionBus, "notification-server");
-  NotificationServer server;
-  ASSERT_TRUE(serverBus.registerObject("/org/freedesktop/Notifications", &server,
-                                       QDBusConnection::ExportAllSlots));
-  ASSERT_TRUE(serverBus.registerService("org.freedesktop.Notifications"));
+  ServiceOnBus service("notification-server");
+  ASSERT_TRUE(service.registered);
+  const NotificationServer& server = service.server;
   EXPECT_EQ(askPermission(platform), "granted");
   EXPECT_EQ(platform.notificationPermission(), "granted");
 
@@ -90,9 +104,21 @@ TEST(NotificationBus, ADueReminderReachesTheDesktopServiceOnce) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return answer.isFinished(); }, 10'000));
   ASSERT_FALSE(answer.isError()) << answer.error().message().toStdString();
   EXPECT_EQ(server.received.size(), 1u);
+}
 
-  serverBus.unregisterService("org.freedesktop.Notifications");
-  QDBusConnection::disconnectFromBus("notification-server");
+// The first notice of a run finds out about the service without the window waiting on the bus:
+// the permission is not known at once, and the notice follows the answer.
+TEST(NotificationBus, TheFirstNoticeDoesNotWaitForTheBus) {
+  ServiceOnBus service("notification-server-2");
+  ASSERT_TRUE(service.registered);
+  const NotificationServer& server = service.server;
+  QtPlatform platform(nullptr, [] {});
+  platform.showNotification("💊 Time for Metformin", "500 mg");
+  EXPECT_EQ(platform.notificationPermission(), "default") << "answered by a blocking bus call";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !server.received.empty(); }, 5000));
+  EXPECT_EQ(server.received.size(), 1u);
+  EXPECT_EQ(server.received[0].summary, "💊 Time for Metformin");
+  EXPECT_EQ(platform.notificationPermission(), "granted");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,11 +35,22 @@ struct Started {
   QProcess app;
 
   explicit Started(const QString& platform) {
-    QProcessEnvironment env = homeIn(home.path());
-    env.insert("QT_QPA_PLATFORM", platform);
-    app.setProcessEnvironment(env);
+    startIn(app, home.path(), platform);
     app.setProcessChannelMode(QProcess::ForwardedChannels);
-    app.start(TAVELO_BINARY, {});
+  }
+  static void startIn(QProcess& process, const QString& home, const QString& platform) {
+    QProcessEnvironment env = homeIn(home);
+    env.insert("QT_QPA_PLATFORM", platform);
+    process.setProcessEnvironment(env);
+    process.start(TAVELO_BINARY, {});
+  }
+  // Waits until start-up has got past claiming the data folder and opening the crash marker.
+  bool waitUntilRunning() {
+    if (!app.waitForStarted(5000))
+      return false;
+    for (int i = 0; i < 100 && !markerOpened(); ++i)
+      QThread::msleep(100);
+    return markerOpened() && app.state() == QProcess::Running;
   }
   ~Started() {
     app.terminate();
@@ -91,8 +103,7 @@ TEST(Startup, ShowsItsWindowOnADisplayAndWritesNothingUntilTheFirstChange) {
 TEST(Startup, RunsOffscreenWithoutADisplayAndWritesNothing) {
   Started started("offscreen");
   ASSERT_TRUE(started.app.waitForStarted(5000));
-  for (int i = 0; i < 100 && !started.markerOpened(); ++i)
-    QThread::msleep(100);
+  started.waitUntilRunning();
   ASSERT_TRUE(started.markerOpened()) << "start-up never reached the temporary cache folder";
   EXPECT_FALSE(started.app.waitForFinished(1500)) << "the program ended by itself";
   EXPECT_EQ(started.app.state(), QProcess::Running);
@@ -110,6 +121,50 @@ TEST(Startup, SaysItCouldNotRunWhenThereIsNoDisplay) {
   ASSERT_TRUE(app.waitForFinished(10000));
   EXPECT_NE(app.exitCode() + (app.exitStatus() == QProcess::CrashExit ? 1 : 0), 0);
   EXPECT_TRUE(QString::fromUtf8(app.readAllStandardError()).contains("Tavelo could not be run"));
+}
+
+// A second copy on the same data would overwrite the first one's records, so it hands over to
+// the running copy and leaves.
+TEST(Startup, ASecondCopyOnTheSameDataHandsOverToTheFirstAndExits) {
+  Started first("offscreen");
+  ASSERT_TRUE(first.waitUntilRunning());
+  QProcess second;
+  Started::startIn(second, first.home.path(), "offscreen");
+  ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy kept running";
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+  EXPECT_EQ(first.app.state(), QProcess::Running);
+  EXPECT_FALSE(first.anythingWritten());
+}
+
+TEST(Startup, ARunningCopyThatDoesNotAnswerIsReportedAndItsDataLeftAlone) {
+  Started first("offscreen");
+  ASSERT_TRUE(first.waitUntilRunning());
+  ::kill(static_cast<pid_t>(first.app.processId()), SIGSTOP); // hung
+  QProcess second;
+  Started::startIn(second, first.home.path(), "offscreen");
+  const bool finished = second.waitForFinished(15000);
+  ::kill(static_cast<pid_t>(first.app.processId()), SIGCONT);
+  ASSERT_TRUE(finished) << "the second copy kept running";
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                  .contains("Tavelo is already running with this data"));
+  EXPECT_FALSE(first.anythingWritten());
+}
+
+TEST(Startup, ACopyThatWasKilledDoesNotBlockTheNextStart) {
+  Started first("offscreen");
+  ASSERT_TRUE(first.waitUntilRunning());
+  first.app.kill(); // SIGKILL: no clean-up runs, the socket file stays behind
+  ASSERT_TRUE(first.app.waitForFinished(5000));
+  QProcess next;
+  Started::startIn(next, first.home.path(), "offscreen");
+  ASSERT_TRUE(next.waitForStarted(5000));
+  EXPECT_FALSE(next.waitForFinished(3000)) << next.readAllStandardError().toStdString();
+  EXPECT_EQ(next.state(), QProcess::Running);
+  next.terminate();
+  if (!next.waitForFinished(5000))
+    next.kill();
 }
 
 } // namespace

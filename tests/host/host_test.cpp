@@ -3,6 +3,7 @@
 #include "host/color_scheme.h"
 #include "host/host.h"
 #include "host/main_window.h"
+#include "host/platform.h"
 #include "host/qt_platform.h"
 #include "store/actions.h"
 #include "store/app_store.h"
@@ -11,14 +12,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tavelo {
@@ -75,6 +81,35 @@ TEST_F(HostTest, ReloadReadsTheStoreAgainAndRebuildsTheViews) {
   auto* label = qobject_cast<QLabel*>(host->window().centralWidget());
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "Asha");
+}
+
+// Closing the window while a receipt is still being read: the host waits for the work, which
+// uses its platform, before its members go (under the sanitizer build a use after free shows).
+TEST_F(HostTest, ClosingWhileBackgroundWorkUsesThePlatformWaitsForIt) {
+  QImage blank(200, 80, QImage::Format_RGB32);
+  blank.fill(Qt::white);
+  const std::string picture = dir.filePath("blank.png").toStdString();
+  ASSERT_TRUE(blank.save(QString::fromStdString(picture)));
+
+  auto host = start();
+  Platform& platform = host->platform();
+  std::atomic<bool> begun = false;
+  std::atomic<bool> finished = false;
+  QFuture<void> work = QtConcurrent::run([&platform, &begun, &finished, picture] {
+    begun = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    try {
+      platform.recognizeText(picture);
+    } catch (const std::exception&) {
+      // no English data on this machine: the engine was still used
+    }
+    finished = true;
+  });
+  while (!begun)
+    std::this_thread::yield();
+  host.reset();
+  EXPECT_TRUE(finished) << "the host went while its platform was still in use";
+  work.waitForFinished();
 }
 
 TEST(ColorScheme, FollowsThePaletteWhenTheDesktopHasNoPortal) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -115,6 +116,32 @@ TEST(ImageDataUrl, ReadsOnlyPictureDataUrls) {
   EXPECT_TRUE(imageOfDataUrl("").isNull());
   EXPECT_TRUE(imageOfDataUrl("data:text/plain;base64,aGVsbG8=").isNull());
   EXPECT_TRUE(imageOfDataUrl("data:image/jpeg;base64,bm90IGEganBlZw==").isNull());
+}
+
+// The picker offers a format only when this installation decodes it, and the usual photo formats
+// (WebP and TIFF come from the image-formats plugins the set-up installs) are all there.
+TEST(OfferedImagePatterns, EveryOfferedFormatIsReadable) {
+  const std::vector<std::string> offered = offeredImagePatterns();
+  for (const char* expected :
+       {"*.jpg", "*.jpeg", "*.png", "*.webp", "*.bmp", "*.gif", "*.tif", "*.tiff"})
+    EXPECT_NE(std::find(offered.begin(), offered.end(), expected), offered.end()) << expected;
+
+  QTemporaryDir dir;
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(QColor(200, 40, 40));
+  const QByteArray stillGif = QByteArray::fromBase64(
+      "R0lGODlhAQABAIAAAP///wAAACH5BAEAAAAALAAAAAABAAEAAAICRAEAOw=="); // Qt writes no GIF
+  for (const std::string& pattern : offered) {
+    const QString name = dir.filePath(QString::fromStdString("p" + pattern.substr(1)));
+    if (pattern == "*.gif") {
+      QFile file(name);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(stillGif);
+    } else {
+      ASSERT_TRUE(picture.save(name)) << pattern;
+    }
+    EXPECT_FALSE(loadImage(name.toStdString()).isNull()) << pattern;
+  }
 }
 
 } // namespace

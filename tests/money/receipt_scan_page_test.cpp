@@ -3,13 +3,17 @@
 #include "money_page_fixture.h"
 #include "shell/ui/fields.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
+#include <QTransform>
 #include <atomic>
 #include <stdexcept>
 
@@ -159,23 +163,25 @@ TEST_F(ReceiptScan, PickAnotherStartsOverAndAClosedDialogDropsTheResult) {
   EXPECT_TRUE(f.state().transactions.empty());
 }
 
+QImage renderedReceipt() {
+  QImage image(900, 520, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  QFont font("DejaVu Sans");
+  font.setPixelSize(56);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  p.drawText(QRect(60, 40, 800, 440), Qt::AlignLeft | Qt::AlignTop,
+             "SUPERMART\nTotal: 925.00\nDate 07/03/24");
+  return image;
+}
+
 // The real engine with its English data on a rendered receipt.
 TEST(OcrEngine, ReadsARenderedReceipt) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
-  QImage image(900, 520, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  {
-    QPainter p(&image);
-    QFont font("DejaVu Sans");
-    font.setPixelSize(56);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QRect(60, 40, 800, 440), Qt::AlignLeft | Qt::AlignTop,
-               "SUPERMART\nTotal: 925.00\nDate 07/03/24");
-  }
   const std::string path = folder.filePath("receipt.png").toStdString();
-  ASSERT_TRUE(image.save(QString::fromStdString(path)));
+  ASSERT_TRUE(renderedReceipt().save(QString::fromStdString(path)));
 
   OcrEngine engine;
   EXPECT_FALSE(engine.started()) << "started at the first scan, not before";
@@ -187,6 +193,41 @@ TEST(OcrEngine, ReadsARenderedReceipt) {
   EXPECT_EQ(fields.merchant, "SUPERMART") << text;
 
   EXPECT_THROW(engine.recognize(folder.filePath("missing.png").toStdString()), std::runtime_error);
+}
+
+// A phone held upright stores the picture sideways with orientation tag 6; it is read upright.
+TEST(OcrEngine, ReadsAPortraitPhotoByItsOrientationTag) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("portrait.jpg");
+  QByteArray jpeg;
+  {
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(renderedReceipt().transformed(QTransform().rotate(-90)).save(&buffer, "jpeg", 95));
+  }
+  // Qt writes no orientation: an Exif segment with tag 0x0112 = 6 goes in after the start marker.
+  const QByteArray exif = QByteArray::fromHex("ffe10022"
+                                              "457869660000"             // "Exif\0\0"
+                                              "49492a0008000000"         // little-endian TIFF
+                                              "0100"                     // one entry
+                                              "120103000100000006000000" // orientation, 6
+                                              "00000000");
+  jpeg.insert(2, exif);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(jpeg);
+  file.close();
+  QImageReader raw(path);
+  ASSERT_EQ(raw.transformation(), QImageIOHandler::TransformationRotate90) << "no tag was written";
+  ASSERT_EQ(raw.size(), QSize(520, 900)) << "the pixels are stored sideways";
+
+  OcrEngine engine;
+  const std::string text = engine.recognize(path.toStdString());
+  const ReceiptFields fields = parseReceiptText(text);
+  EXPECT_EQ(fields.amount, 925.0) << text;
+  EXPECT_EQ(fields.date, "2024-03-07") << text;
+  EXPECT_EQ(fields.merchant, "SUPERMART") << text;
 }
 
 } // namespace

@@ -85,6 +85,34 @@ TEST_F(ErrorScreenTest, APageThatFailsToBuildReplacesTheWholeWindowAndReloadBrin
   EXPECT_EQ(host->store().state().page, "routine-home");
 }
 
+TEST_F(ErrorScreenTest, AShellThatFailsToBuildAfterAReloadShowsTheErrorScreenNotAnEmptyWindow) {
+  bool broken = true;
+  setRootViewFactory([&](AppStore& store, Platform& platform) -> QWidget* {
+    if (broken)
+      throw std::runtime_error("sidebar cannot be built");
+    return new AppShell(store, platform);
+  });
+  QSignalSpy reloaded(host.get(), &Host::reloaded);
+  host->reload();
+  ASSERT_TRUE(reloaded.wait(2000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return qobject_cast<ErrorScreen*>(host->window().centralWidget()) != nullptr; }));
+  const std::vector<CrashEntry> log = readCrashLog(local());
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].kind, "render");
+  EXPECT_EQ(log[0].message, "sidebar cannot be built");
+
+  broken = false; // its "Reload app" builds the shell again
+  QPushButton* reload = nullptr;
+  for (QPushButton* b : host->window().centralWidget()->findChildren<QPushButton*>())
+    if (b->text() == "Reload app")
+      reload = b;
+  ASSERT_NE(reload, nullptr);
+  QTest::mouseClick(reload, Qt::LeftButton);
+  ASSERT_TRUE(reloaded.wait(2000));
+  EXPECT_NE(qobject_cast<AppShell*>(host->window().centralWidget()), nullptr);
+}
+
 // A page whose redraw after a change fails.
 class FailingRedraw : public QWidget {
 public:
