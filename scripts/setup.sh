@@ -13,6 +13,7 @@ packages=(
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth x11-utils dbus dbus-x11
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

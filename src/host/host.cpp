@@ -11,12 +11,14 @@
 #include "store/app_store.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
 #include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 namespace tavelo {
 
@@ -44,6 +46,28 @@ std::filesystem::path defaultCacheFolder() {
     return std::filesystem::path(xdg) / "Tavelo";
   const char* home = std::getenv("HOME");
   return std::filesystem::path(home && *home ? home : ".") / ".cache" / "Tavelo";
+}
+
+std::string commandLineHelp(const std::filesystem::path& dataFolder,
+                            const std::filesystem::path& cacheFolder) {
+  return "Usage: tavelo [option]\n"
+         "\n"
+         "Tavelo keeps a household's health, money and daily routine in one local store.\n"
+         "\n"
+         "Options:\n"
+         "  -h, --help       Show this help and exit.\n"
+         "  -v, --version    Show the version and exit.\n"
+         "Qt's own options (for example -platform offscreen) are accepted as well.\n"
+         "\n"
+         "Your data lives in " +
+         (dataFolder / "tavelo.db").string() +
+         "\n"
+         "  (under $XDG_DATA_HOME when it is set). Back it up from Settings.\n"
+         "The crash marker is kept in " +
+         cacheFolder.string() +
+         "\n"
+         "Only one copy runs per data folder: starting Tavelo again brings its window to the "
+         "front.\n";
 }
 
 QString couldNotRunMessage(const QString& reason) {
@@ -128,6 +152,19 @@ void configureApplication() {
 }
 
 int runApplication(int argc, char** argv) {
+  // Answered without a window, so they work with no display at all.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--version" || arg == "-v") {
+      std::printf("%s %s\n", kProductName, kVersion);
+      return 0;
+    }
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s", commandLineHelp(defaultDataFolder(), defaultCacheFolder()).c_str());
+      return 0;
+    }
+  }
+
   // Qt ends the program itself when it cannot reach a display; say plainly what happened.
   static QtMessageHandler previous = qInstallMessageHandler(
       [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
@@ -139,6 +176,9 @@ int runApplication(int argc, char** argv) {
 
   TaveloApplication app(argc, argv);
   configureApplication();
+  // The installed theme icon when there is one, else the one built in.
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(kApplicationId, QIcon(QStringLiteral(":/icons/app.tavelo.desktop.svg"))));
 
   // A second copy on the same data would overwrite the first one's records: hand over instead.
   const std::filesystem::path dataFolder = defaultDataFolder();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -71,6 +72,10 @@ int runApplication(int argc, char** argv);
 
 // The per-user cache folder: $XDG_CACHE_HOME/Tavelo, else ~/.cache/Tavelo.
 std::filesystem::path defaultCacheFolder();
+
+// What `tavelo --help` prints: the options, and where the data and the cache live.
+std::string commandLineHelp(const std::filesystem::path& dataFolder,
+                            const std::filesystem::path& cacheFolder);
 
 // The message printed when the program cannot start.
 QString couldNotRunMessage(const QString& reason);

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -98,6 +99,31 @@ TEST(Startup, ShowsItsWindowOnADisplayAndWritesNothingUntilTheFirstChange) {
   EXPECT_TRUE(info.contains("Height: 760")) << info.toStdString();
   EXPECT_EQ(started.app.state(), QProcess::Running);
   EXPECT_FALSE(started.anythingWritten());
+  EXPECT_TRUE(run("xprop", {"-id", window, "_NET_WM_ICON"}).contains("_NET_WM_ICON(CARDINAL)"))
+      << "the window has no icon";
+}
+
+// Answered with no display at all, and without touching the data.
+TEST(Startup, AnswersVersionAndHelpWithoutAWindow) {
+  QTemporaryDir home;
+  for (const auto& [option, expected] :
+       {std::pair{"--version", QString("Tavelo 2.3.1\n")},
+        std::pair{"--help", home.path() + "/.local/share/Tavelo/tavelo.db"}}) {
+    QProcess app;
+    QProcessEnvironment env = homeIn(home.path());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("DISPLAY", ":9999");
+    app.setProcessEnvironment(env);
+    app.start(TAVELO_BINARY, {option});
+    ASSERT_TRUE(app.waitForFinished(10000)) << option;
+    EXPECT_EQ(app.exitCode(), 0) << option;
+    const QString out = QString::fromUtf8(app.readAllStandardOutput());
+    if (QString(option) == "--version")
+      EXPECT_EQ(out, expected);
+    else
+      EXPECT_TRUE(out.contains(expected) && out.contains("--version")) << out.toStdString();
+  }
+  EXPECT_FALSE(QDir(home.path() + "/.local/share/Tavelo").exists());
 }
 
 TEST(Startup, RunsOffscreenWithoutADisplayAndWritesNothing) {
