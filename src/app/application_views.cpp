@@ -14,6 +14,7 @@
 #include "routine/ReflectPage.h"
 #include "routine/RemindersPage.h"
 #include "routine/TimerPage.h"
+#include "routine/reminders.h"
 #include "settings/SettingsPage.h"
 #include "shell/lock_screen.h"
 #include "shell/page_registry.h"
@@ -38,6 +39,18 @@ void registerApplicationViews() {
   // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
   registerStartOfDayTask(10, ensureTodayLogs);
   registerStartOfDayTask(20, [](AppStore& store) { processRecurringExpenses(store); });
+  // Buttons on notices, applied only while the record is still there and still open.
+  registerNotificationAction({"med-", "✓ Taken", [](AppStore& store, const std::string& logId) {
+                                const MedicationLog* log =
+                                    store.state().medicationLogs.findById(logId);
+                                if (log && log->status == "pending")
+                                  markDoseTaken(store, logId);
+                              }});
+  registerNotificationAction({"rem-", "✓ Done", [](AppStore& store, const std::string& id) {
+                                const Reminder* reminder = store.state().reminders.findById(id);
+                                if (reminder && !reminder->isCompleted)
+                                  toggleReminder(store, id);
+                              }});
   setLockViewFactory(LockScreen::factory());
 }
 

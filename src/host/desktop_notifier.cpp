@@ -37,7 +37,19 @@ bool serviceIn(const QDBusMessage& ownerReply, const QDBusMessage& startableRepl
 
 } // namespace
 
-DesktopNotifier::DesktopNotifier(QString appName) : appName_(std::move(appName)) {}
+DesktopNotifier::DesktopNotifier(QString appName) : appName_(std::move(appName)) {
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (bus.isConnected())
+    bus.connect(kService, kPath, kService, QStringLiteral("ActionInvoked"), this,
+                SLOT(actionInvoked(uint, QString)));
+}
+
+void DesktopNotifier::actionInvoked(uint id, const QString& key) {
+  // The signal goes to every client of the service: only presses on our own notices count.
+  if (!ours_.erase(id) || !onAction_)
+    return;
+  onAction_(key.toStdString());
+}
 
 std::string DesktopNotifier::permission() {
   if (permission_)
@@ -73,20 +85,54 @@ void DesktopNotifier::refreshPermission(std::function<void(const std::string&)> 
   QObject::connect(startable, &QDBusPendingCallWatcher::finished, startable, settle);
 }
 
-void DesktopNotifier::show(const std::string& title, const std::string& body) {
+void DesktopNotifier::show(const std::string& title, const std::string& body,
+                           const std::string& actionKey, const std::string& actionLabel) {
   if (!permission_) {
     // The first notice waits for the answer, not the window.
-    refreshPermission([this, title, body](const std::string& answer) {
+    refreshPermission([this, title, body, actionKey, actionLabel](const std::string& answer) {
       if (answer == "granted")
-        send(title, body);
+        send(title, body, actionKey, actionLabel);
     });
     return;
   }
   if (*permission_ == "granted")
-    send(title, body);
+    send(title, body, actionKey, actionLabel);
 }
 
-void DesktopNotifier::send(const std::string& title, const std::string& body) {
+void DesktopNotifier::send(const std::string& title, const std::string& body,
+                           const std::string& actionKey, const std::string& actionLabel) {
+  if (actionKey.empty() || (actions_ && !*actions_)) {
+    notify(title, body, {});
+    return;
+  }
+  const QStringList button{QString::fromStdString(actionKey), QString::fromStdString(actionLabel)};
+  if (actions_) {
+    notify(title, body, button);
+    return;
+  }
+  // Whether the service shows buttons is asked once, without waiting.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected())
+    return;
+  auto* capabilities = new QDBusPendingCallWatcher(
+      bus.asyncCall(QDBusMessage::createMethodCall(kService, kPath, kService,
+                                                   QStringLiteral("GetCapabilities")),
+                    kBusTimeoutMs),
+      &pending_);
+  QObject::connect(
+      capabilities, &QDBusPendingCallWatcher::finished, capabilities,
+      [this, capabilities, title, body, button] {
+        const QDBusMessage reply = capabilities->reply();
+        capabilities->deleteLater();
+        if (!actions_)
+          actions_ = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty() &&
+                     reply.arguments().first().toStringList().contains(QStringLiteral("actions"));
+        notify(title, body, *actions_ ? button : QStringList());
+      });
+}
+
+void DesktopNotifier::notify(const std::string& title, const std::string& body,
+                             const QStringList& actions) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected())
     return;
@@ -94,8 +140,19 @@ void DesktopNotifier::send(const std::string& title, const std::string& body) {
       QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Notify"));
   // app name, replaces id, icon (none), summary, body, actions, hints, expiry (server default)
   call.setArguments({appName_, 0u, QString(), QString::fromStdString(title),
-                     QString::fromStdString(body), QStringList(), QVariantMap(), -1});
-  bus.send(call);
+                     QString::fromStdString(body), actions, QVariantMap(), -1});
+  if (actions.isEmpty()) {
+    bus.send(call);
+    return;
+  }
+  // With a button, the notice's id tells our presses from other programs'.
+  auto* sent = new QDBusPendingCallWatcher(bus.asyncCall(call, kBusTimeoutMs), &pending_);
+  QObject::connect(sent, &QDBusPendingCallWatcher::finished, sent, [this, sent] {
+    const QDBusPendingReply<uint> reply = *sent;
+    if (reply.isValid())
+      ours_.insert(reply.value());
+    sent->deleteLater();
+  });
 }
 
 } // namespace tavelo

@@ -80,6 +80,13 @@ public:
   virtual std::string notificationPermission() = 0;
   virtual void askNotificationPermission(std::function<void(const std::string&)> answer) = 0;
   virtual void showNotification(const std::string& title, const std::string& body) = 0;
+  // The same with one button (`actionKey` names it, `actionLabel` is its text), where the desktop
+  // shows buttons on notices; elsewhere the notice comes without it. A press reaches the listeners
+  // of `onNotificationAction` with the key, on the window's thread.
+  virtual void showNotification(const std::string& title, const std::string& body,
+                                const std::string& actionKey, const std::string& actionLabel) = 0;
+  virtual Unsubscribe
+  onNotificationAction(std::function<void(const std::string& key)> listener) = 0;
 
   // Starts the application afresh: the store document is read again, every view rebuilt.
   virtual void reload() = 0;

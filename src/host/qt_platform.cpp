@@ -31,6 +31,12 @@ QtPlatform::QtPlatform(LocalStore* store, std::function<void()> reload)
       if (schemeListeners_.count(id))
         fn(light);
   });
+  notifier_->setActionHandler([this](const std::string& key) {
+    const auto listeners = actionListeners_;
+    for (const auto& [id, fn] : listeners)
+      if (actionListeners_.count(id))
+        fn(key);
+  });
 }
 
 QtPlatform::~QtPlatform() {
@@ -48,11 +54,23 @@ void QtPlatform::askNotificationPermission(std::function<void(const std::string&
 }
 
 void QtPlatform::showNotification(const std::string& title, const std::string& body) {
+  showNotification(title, body, {}, {});
+}
+
+void QtPlatform::showNotification(const std::string& title, const std::string& body,
+                                  const std::string& actionKey, const std::string& actionLabel) {
   try {
-    notifier_->show(title, body);
+    notifier_->show(title, body, actionKey, actionLabel);
   } catch (...) {
     // a notification that cannot be shown is simply not shown
   }
+}
+
+Platform::Unsubscribe
+QtPlatform::onNotificationAction(std::function<void(const std::string&)> listener) {
+  const int id = nextListener_++;
+  actionListeners_[id] = std::move(listener);
+  return [this, id] { actionListeners_.erase(id); };
 }
 
 void QtPlatform::playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) {

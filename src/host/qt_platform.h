@@ -42,6 +42,9 @@ public:
   std::string notificationPermission() override;
   void askNotificationPermission(std::function<void(const std::string&)> answer) override;
   void showNotification(const std::string& title, const std::string& body) override;
+  void showNotification(const std::string& title, const std::string& body,
+                        const std::string& actionKey, const std::string& actionLabel) override;
+  Unsubscribe onNotificationAction(std::function<void(const std::string&)> listener) override;
 
 private:
   LocalStore* store_;
@@ -51,6 +54,7 @@ private:
   AudioOutput* audio_ = nullptr;
   DesktopNotifier* notifier_;
   std::map<int, std::function<void(bool)>> schemeListeners_;
+  std::map<int, std::function<void(const std::string&)>> actionListeners_;
   int nextListener_ = 1;
   OcrEngine ocr_;
 };

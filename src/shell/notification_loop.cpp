@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "host/platform.h"
+#include "page_registry.h"
 
 namespace tavelo {
 
@@ -27,13 +28,33 @@ NotificationLoop::NotificationLoop(AppStore& store, Platform& platform, bool loc
     if (watchedChanged(next, previous))
       restart();
   }));
+  actionsOff_ = platform_.onNotificationAction([this](const std::string& key) { pressed(key); });
   restart();
+}
+
+NotificationLoop::~NotificationLoop() {
+  actionsOff_();
+}
+
+void NotificationLoop::pressed(const std::string& key) {
+  if (locked_) {
+    pressedWhileLocked_.push_back(key);
+    return;
+  }
+  if (const NotificationAction* action = notificationActionFor(key))
+    action->apply(store_, key.substr(action->prefix.size()));
 }
 
 void NotificationLoop::setLocked(bool locked) {
   if (locked == locked_)
     return;
   locked_ = locked;
+  if (!locked_) {
+    std::vector<std::string> pressed;
+    pressed.swap(pressedWhileLocked_);
+    for (const std::string& key : pressed)
+      this->pressed(key);
+  }
   restart();
 }
 
@@ -48,9 +69,13 @@ void NotificationLoop::restart() {
 }
 
 void NotificationLoop::check() {
-  runNotificationCheck(
-      store_.state(), store_.clock().now(), fired_,
-      [this](const NotificationCandidate& c) { platform_.showNotification(c.title, c.body); });
+  runNotificationCheck(store_.state(), store_.clock().now(), fired_,
+                       [this](const NotificationCandidate& c) {
+                         if (const NotificationAction* action = notificationActionFor(c.key))
+                           platform_.showNotification(c.title, c.body, c.key, action->label);
+                         else
+                           platform_.showNotification(c.title, c.body);
+                       });
 }
 
 } // namespace tavelo

@@ -14,6 +14,9 @@ class Platform;
 // shell is unlocked and notifications are on. Any change of the lock state, the setting or the
 // data it reads restarts it with an immediate check, so an edit is noticed at once rather than at
 // the next minute. Each notice is shown at most once while the application runs.
+//
+// A notice whose key has a registered action carries its button; a press applies the action at
+// once, or at the next unlock when it arrives while the shell is locked.
 class NotificationLoop : public QObject {
   Q_OBJECT
 public:
@@ -22,6 +25,8 @@ public:
   NotificationLoop(AppStore& store, Platform& platform, bool locked, QObject* parent = nullptr,
                    int intervalMs = kIntervalMs);
 
+  ~NotificationLoop() override;
+
   void setLocked(bool locked);
   bool running() const { return timer_.isActive(); }
   int intervalMs() const { return timer_.interval(); }
@@ -29,6 +34,7 @@ public:
 private:
   void restart();
   void check();
+  void pressed(const std::string& key);
 
   AppStore& store_;
   Platform& platform_;
@@ -36,6 +42,8 @@ private:
   QTimer timer_;
   FiredSet fired_; // lives as long as the loop's owner, across restarts
   Observation observation_;
+  std::function<void()> actionsOff_;
+  std::vector<std::string> pressedWhileLocked_; // applied at unlock
 };
 
 } // namespace tavelo

@@ -55,6 +55,28 @@ void clearStartOfDayTasks() {
   startTasks().clear();
 }
 
+namespace {
+std::vector<NotificationAction>& noticeActions() {
+  static std::vector<NotificationAction> all;
+  return all;
+}
+} // namespace
+
+void registerNotificationAction(NotificationAction action) {
+  noticeActions().push_back(std::move(action));
+}
+
+const NotificationAction* notificationActionFor(std::string_view key) {
+  for (const NotificationAction& action : noticeActions())
+    if (key.starts_with(action.prefix))
+      return &action;
+  return nullptr;
+}
+
+void clearNotificationActions() {
+  noticeActions().clear();
+}
+
 void setLockViewFactory(LockViewFactory factory) {
   lockFactory() = std::move(factory);
 }

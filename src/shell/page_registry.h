@@ -32,6 +32,18 @@ void registerStartOfDayTask(int order, std::function<void(AppStore&)> task);
 void runStartOfDayTasks(AppStore& store);
 void clearStartOfDayTasks(); // tests
 
+// A button on a notice: for notices whose key starts with `prefix`, the button `label`; pressing it
+// calls `apply` with the rest of the key (the record's id). `apply` checks that the record is
+// still there and still open, since the press may come long after the notice.
+struct NotificationAction {
+  std::string prefix;
+  std::string label;
+  std::function<void(AppStore&, const std::string& id)> apply;
+};
+void registerNotificationAction(NotificationAction action);
+const NotificationAction* notificationActionFor(std::string_view key);
+void clearNotificationActions(); // tests
+
 // The view shown while the shell is locked; it calls `unlock` on the right PIN. Without one, a
 // locked shell shows an empty window.
 using LockViewFactory = std::function<QWidget*(PageContext&, std::function<void()> unlock)>;

@@ -1,13 +1,16 @@
+#include "app/application_views.h"
 #include "shell/app_shell.h"
 #include "shell/notification_loop.h"
 #include "shell/page_registry.h"
 #include "store/actions.h"
+#include "support/due_notices.h"
 #include "support/fake_platform.h"
 #include "support/store_fixture.h"
 #include "support/waits.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace tavelo {
 namespace {
@@ -141,6 +144,59 @@ TEST_F(NotificationLoopTest, TheShellRunsTheLoopWhileUnlocked) {
   EXPECT_TRUE(shell->notificationLoop()->running());
   EXPECT_EQ(platform.notifications.size(), 1u);
   shell.reset();
+}
+
+// The buttons of the notices, with the application's own actions behind them.
+class NoticeButtonsTest : public NotificationLoopTest {
+protected:
+  void SetUp() override {
+    NotificationLoopTest::SetUp();
+    clearNotificationActions();
+    registerApplicationViews();
+    testing::addDueDose(*f.store);
+  }
+  void TearDown() override {
+    clearNotificationActions();
+    clearPageViews();
+    clearStartOfDayTasks();
+    setLockViewFactory(nullptr);
+  }
+  const MedicationLog& dose() const { return *f.store->state().medicationLogs.findById("l1"); }
+  bool reminderDone() const { return f.store->state().reminders.findById("r1")->isCompleted; }
+};
+
+TEST_F(NoticeButtonsTest, DoseAndReminderNoticesCarryButtonsThatActAtOnceOrAfterUnlock) {
+  enable();
+  NotificationLoop loop(*f.store, platform, /*locked=*/false);
+  std::map<std::string, std::string> buttons; // key → label
+  for (const auto& n : platform.notifications)
+    buttons[n.actionKey] = n.actionLabel;
+  EXPECT_EQ(buttons,
+            (std::map<std::string, std::string>{{"med-l1", "✓ Taken"}, {"rem-r1", "✓ Done"}}));
+
+  platform.pressNotificationAction("rem-r1");
+  EXPECT_TRUE(reminderDone());
+  platform.pressNotificationAction("rem-r1"); // again: a done reminder is not reopened
+  EXPECT_TRUE(reminderDone());
+
+  loop.setLocked(true);
+  platform.pressNotificationAction("med-l1");
+  EXPECT_EQ(dose().status, "pending") << "nothing changes while locked";
+  loop.setLocked(false);
+  EXPECT_EQ(dose().status, "taken");
+  EXPECT_TRUE(dose().takenAt.has_value());
+}
+
+TEST_F(NoticeButtonsTest, APressForARecordGoneByUnlockOrForAnotherNoticeChangesNothing) {
+  NotificationLoop loop(*f.store, platform, /*locked=*/true);
+  platform.pressNotificationAction("med-l1");
+  platform.pressNotificationAction("veh-ins-v1-7d"); // a notice with no button
+  platform.pressNotificationAction("med-missing");
+  updateState(*f.store, [](AppState& s) { s.medicationLogs = s.medicationLogs.removedById("l1"); });
+  const AppState before = f.store->state();
+  loop.setLocked(false);
+  EXPECT_TRUE(f.store->state().medicationLogs.sameAs(before.medicationLogs));
+  EXPECT_TRUE(f.store->state().reminders.sameAs(before.reminders));
 }
 
 } // namespace

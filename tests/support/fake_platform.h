@@ -83,8 +83,23 @@ public:
     }
   }
   void showNotification(const std::string& title, const std::string& body) override {
+    showNotification(title, body, {}, {});
+  }
+  void showNotification(const std::string& title, const std::string& body,
+                        const std::string& actionKey, const std::string& actionLabel) override {
     if (permission == "granted")
-      notifications.push_back(Notification{title, body});
+      notifications.push_back(Notification{title, body, actionKey, actionLabel});
+  }
+  Unsubscribe onNotificationAction(std::function<void(const std::string&)> listener) override {
+    const int id = nextId_++;
+    actionListeners_[id] = std::move(listener);
+    return [this, id] { actionListeners_.erase(id); };
+  }
+  // The user presses the button of the notice with `key`.
+  void pressNotificationAction(const std::string& key) {
+    const auto listeners = actionListeners_;
+    for (const auto& [id, fn] : listeners)
+      fn(key);
   }
   void playSound(const std::vector<float>& samples, int sampleRate, bool shared) override {
     sounds.push_back(PlayedSound{samples.size(), sampleRate, shared});
@@ -109,6 +124,7 @@ public:
   };
   struct Notification {
     std::string title, body;
+    std::string actionKey, actionLabel; // empty: no button
   };
   std::vector<Notification> notifications;
   std::string permission = "default";
@@ -137,6 +153,7 @@ public:
 private:
   LocalStore* store_;
   std::map<int, std::function<void(bool)>> schemeListeners_;
+  std::map<int, std::function<void(const std::string&)>> actionListeners_;
   int nextId_ = 1;
 };
 

@@ -32,12 +32,14 @@ protected:
   void SetUp() override {
     clearPageViews();
     clearStartOfDayTasks();
+    clearNotificationActions();
     registerApplicationViews();
   }
   void TearDown() override {
     shell.reset();
     clearPageViews();
     clearStartOfDayTasks();
+    clearNotificationActions();
     setLockViewFactory(nullptr);
   }
 
