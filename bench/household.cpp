@@ -242,6 +242,92 @@ void seedTimers(AppState& s) {
   });
 }
 
+void seedFinance(AppState& s, const std::string& today) {
+  const char* const loanTypes[] = {"personal", "home", "vehicle", "education", "other"};
+  s.loans = records<Loan>(40, [&](int i) {
+    Loan l;
+    l.id = "loan" + std::to_string(i);
+    l.name = "Loan " + std::to_string(i);
+    l.lender = "Bank " + std::to_string(i % 7);
+    l.principal = 500000 + i * 10000;
+    l.outstanding = 250000 + i * 3000;
+    l.interestRate = 8.5;
+    l.emi = 12000 + i * 100;
+    l.emiDay = 1 + i % 28;
+    l.type = loanTypes[i % 5];
+    l.status = i % 4 ? "active" : "closed";
+    return l;
+  });
+  const char* const policyTypes[] = {"life", "health", "term", "car", "bike", "home"};
+  s.insurance = records<InsurancePolicy>(300, [&](int i) {
+    InsurancePolicy p;
+    p.id = "pol" + std::to_string(i);
+    p.name = "Policy " + std::to_string(i);
+    p.provider = "Insurer " + std::to_string(i % 9);
+    p.policyNumber = "PN" + std::to_string(100000 + i);
+    p.type = policyTypes[i % 6];
+    p.premium = 1000 + i * 37;
+    p.coverageAmount = 500000 + i * 1000;
+    p.renewalDate = daysBefore(today, 40 - i % 80);
+    return p;
+  });
+  s.chitFunds = records<ChitFund>(60, [&](int i) {
+    ChitFund c;
+    c.id = "chit" + std::to_string(i);
+    c.name = "Chit " + std::to_string(i);
+    c.organizer = "Organizer " + std::to_string(i % 5);
+    c.totalAmount = 100000 + i * 5000;
+    c.monthlyInstallment = 5000;
+    c.durationMonths = 20;
+    c.membersCount = 20;
+    if (i % 3 == 0) {
+      c.wonMonth = 1 + i % 20;
+      c.wonAmount = 90000;
+    }
+    return c;
+  });
+  s.incomeSources = records<IncomeSource>(12, [&](int i) {
+    IncomeSource src;
+    src.id = "src" + std::to_string(i);
+    src.name = "Source " + std::to_string(i);
+    src.amount = 20000 + i * 1000;
+    src.account = i % 2 ? "HDFC" : "";
+    return src;
+  });
+  // Ten years of monthly income, several entries a month.
+  s.incomeLogs = records<IncomeLog>(5000, [&](int i) {
+    IncomeLog l;
+    l.id = "inc" + std::to_string(i);
+    l.sourceId = "src" + std::to_string(i % 12);
+    l.amount = 1000 + i % 5000;
+    l.date = daysBefore(today, i * 3650 / 5000);
+    l.month = l.date.substr(0, 7);
+    return l;
+  });
+  const char* const investmentTypes[] = {"mutual_fund", "stocks", "fd", "gold", "crypto"};
+  s.investments = records<Investment>(200, [&](int i) {
+    Investment inv;
+    inv.id = "inv" + std::to_string(i);
+    inv.name = "Holding " + std::to_string(i);
+    inv.type = investmentTypes[i % 5];
+    inv.investedAmount = 10000 + i * 500;
+    inv.currentValue = 9000 + i * 650;
+    inv.platform = "Broker " + std::to_string(i % 4);
+    inv.isSip = i % 3 == 0;
+    inv.status = i % 10 ? "active" : "redeemed";
+    return inv;
+  });
+  // Two years of daily values of ten holdings.
+  s.investmentValueLogs = records<InvestmentValueLog>(7300, [&](int i) {
+    InvestmentValueLog l;
+    l.id = "val" + std::to_string(i);
+    l.investmentId = "inv" + std::to_string(i % 10);
+    l.value = 10000 + i;
+    l.loggedDate = daysBefore(today, i / 10);
+    return l;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -257,6 +343,7 @@ AppState household(const std::string& todayKey) {
   seedNotes(s, todayKey);
   seedHabits(s, todayKey);
   seedTimers(s);
+  seedFinance(s, todayKey);
   return s;
 }
 

@@ -4,6 +4,7 @@
 #include "health/MedicationsPage.h"
 #include "health/SleepPage.h"
 #include "health/medications.h"
+#include "money/FinancePage.h"
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
 #include "money/recurring_expenses.h"
@@ -35,6 +36,7 @@ void registerApplicationViews() {
   registerPageView("timer", [](PageContext& c) { return new TimerPage(c); });
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
+  registerPageView("finance", [](PageContext& c) { return new FinancePage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });
   // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
   registerStartOfDayTask(10, ensureTodayLogs);

@@ -6,6 +6,7 @@
 #include "health/body_records.h"
 #include "health/medication_records.h"
 #include "health/sleep_records.h"
+#include "money/finance_records.h"
 #include "money/recurring_expense_records.h"
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
@@ -117,13 +118,13 @@ struct AppState {
   Collection<Goal> goals;
   Collection<BodyLog> bodyLogs;
   Collection<SleepLog> sleepLogs;
-  Collection<JsonRecord> loans;
-  Collection<JsonRecord> insurance;
-  Collection<JsonRecord> chitFunds;
-  Collection<JsonRecord> incomeSources;
-  Collection<JsonRecord> incomeLogs;
-  Collection<JsonRecord> investments;
-  Collection<JsonRecord> investmentValueLogs;
+  Collection<Loan> loans;
+  Collection<InsurancePolicy> insurance;
+  Collection<ChitFund> chitFunds;
+  Collection<IncomeSource> incomeSources;
+  Collection<IncomeLog> incomeLogs;
+  Collection<Investment> investments;
+  Collection<InvestmentValueLog> investmentValueLogs;
   Collection<RecurringExpense> recurringExpenses;
   Collection<JsonRecord> babyProfiles;
   Collection<JsonRecord> babyMeasurements;

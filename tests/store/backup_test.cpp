@@ -293,7 +293,8 @@ TEST(BackupImport, VersionMustBePresentAndNotAFalseValue) {
     const ImportResult result = importBackup(*f.store, file);
     EXPECT_EQ(result.ok, c.accepted) << file;
     if (c.accepted) {
-      EXPECT_EQ(fieldText(f.state(), "loans"), "{\"id\":\"new\"}\n") << file;
+      ASSERT_EQ(f.state().loans.size(), 1u) << file;
+      EXPECT_EQ(f.state().loans[0].id, "new") << file;
     } else {
       EXPECT_EQ(result.error, "Invalid backup file") << file;
       EXPECT_TRUE(sameState(before, f.state())) << file;
@@ -430,7 +431,8 @@ TEST(RestoreJsonButton, AsksFirstThenRestoresOrExplains) {
       EXPECT_EQ(line->durationMs, 4000) << label;
     }
     if (c.restored) {
-      EXPECT_EQ(fieldText(f.state(), "loans"), "{\"id\":\"restored\"}\n") << label;
+      ASSERT_EQ(f.state().loans.size(), 1u) << label;
+      EXPECT_EQ(f.state().loans[0].id, "restored") << label;
     } else {
       EXPECT_TRUE(sameState(before, f.state())) << label;
     }
