@@ -86,6 +86,11 @@ public:
     if (permission == "granted")
       notifications.push_back(Notification{title, body});
   }
+  bool printDocument(const std::string& title, const std::string& html, double widthMm,
+                     double heightMm) override {
+    printed.push_back(PrintedDocument{title, html, widthMm, heightMm});
+    return printAnswer;
+  }
   void playSound(const std::vector<float>& samples, int sampleRate, bool shared) override {
     sounds.push_back(PlayedSound{samples.size(), sampleRate, shared});
   }
@@ -111,6 +116,12 @@ public:
     std::string title, body;
   };
   std::vector<Notification> notifications;
+  struct PrintedDocument {
+    std::string title, html;
+    double widthMm, heightMm;
+  };
+  std::vector<PrintedDocument> printed;
+  bool printAnswer = true; // whether the print dialog is accepted
   std::string permission = "default";
   std::string permissionAnswer = "granted"; // what the user answers when asked
   int permissionRequests = 0;
