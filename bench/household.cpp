@@ -328,6 +328,65 @@ void seedFinance(AppState& s, const std::string& today) {
   });
 }
 
+void seedBabies(AppState& s, const std::string& today) {
+  const char* const categories[] = {"motor", "language", "social", "cognitive", "other"};
+  s.babyProfiles = records<BabyProfile>(3, [&](int i) {
+    BabyProfile p;
+    p.id = "b" + std::to_string(i);
+    p.name = "Baby " + std::to_string(i);
+    p.dob = daysBefore(today, 200 + i * 400);
+    p.gender = i % 2 ? "girl" : "boy";
+    p.doctorName = "Rao";
+    return p;
+  });
+  s.babyMeasurements = records<BabyMeasurement>(3000, [&](int i) {
+    BabyMeasurement m;
+    m.id = "bm" + std::to_string(i);
+    m.babyId = "b" + std::to_string(i % 3);
+    m.date = daysBefore(today, i / 3);
+    m.weight = 3.2 + (i % 300) * 0.02;
+    if (i % 4)
+      m.height = 50 + (i % 300) * 0.1;
+    m.notes = i % 7 ? "" : "After feeding";
+    return m;
+  });
+  s.babyVaccines = records<BabyVaccine>(180, [&](int i) {
+    BabyVaccine v;
+    v.id = "bv" + std::to_string(i);
+    v.babyId = "b" + std::to_string(i % 3);
+    v.name = "Vaccine " + std::to_string(i);
+    v.dose = "Dose " + std::to_string(i % 3 + 1);
+    v.scheduledDate = daysBefore(today, 300 - i);
+    v.status = i % 3 == 0 ? "upcoming" : i % 3 == 1 ? "given" : "missed";
+    return v;
+  });
+  s.babyMilestones = records<BabyMilestone>(450, [&](int i) {
+    BabyMilestone m;
+    m.id = "bs" + std::to_string(i);
+    m.babyId = "b" + std::to_string(i % 3);
+    m.title = "Milestone " + std::to_string(i);
+    m.date = daysBefore(today, i);
+    m.category = categories[i % 5];
+    return m;
+  });
+}
+
+void seedCalm(AppState& s, const std::string& today) {
+  s.meditationSessions = records<MeditationSession>(3 * 365, [&](int i) {
+    MeditationSession m;
+    m.id = "ms" + std::to_string(i);
+    m.date = daysBefore(today, i);
+    m.durationSeconds = 300 + (i % 4) * 300;
+    return m;
+  });
+  s.eyeRestEnabled = true;
+  EmergencyInfo info;
+  info.bloodGroup = "O+";
+  info.allergies = "Penicillin";
+  info.contacts = {{"Anu", "Spouse", "98450 12345", {}}};
+  s.emergencyInfo = info;
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -344,6 +403,8 @@ AppState household(const std::string& todayKey) {
   seedHabits(s, todayKey);
   seedTimers(s);
   seedFinance(s, todayKey);
+  seedBabies(s, todayKey);
+  seedCalm(s, todayKey);
   return s;
 }
 

@@ -1,6 +1,9 @@
 #include "application_views.h"
 
+#include "health/BabyTrackerPage.h"
 #include "health/BodyWeightPage.h"
+#include "health/CalmPage.h"
+#include "health/EmergencyPage.h"
 #include "health/MedicationsPage.h"
 #include "health/SleepPage.h"
 #include "health/medications.h"
@@ -27,6 +30,9 @@ void registerApplicationViews() {
   registerPageView("medications", [](PageContext& c) { return new MedicationsPage(c); });
   registerPageView("sleep", [](PageContext& c) { return new SleepPage(c); });
   registerPageView("weight", [](PageContext& c) { return new BodyWeightPage(c); });
+  registerPageView("baby", [](PageContext& c) { return new BabyTrackerPage(c); });
+  registerPageView("calm", [](PageContext& c) { return new CalmPage(c); });
+  registerPageView("emergency", [](PageContext& c) { return new EmergencyPage(c); });
   registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
   registerPageView("goals", [](PageContext& c) { return new GoalsPage(c); });
   registerPageView("journal", [](PageContext& c) { return new JournalPage(c); });

@@ -1,4 +1,5 @@
 #include "app/application_views.h"
+#include "health/CalmPage.h"
 #include "host/host.h"
 #include "shell/app_shell.h"
 #include "shell/page_registry.h"
@@ -6,7 +7,10 @@
 int main(int argc, char** argv) {
   tavelo::registerApplicationViews();
   tavelo::setRootViewFactory([](tavelo::AppStore& store, tavelo::Platform& platform) {
-    return new tavelo::AppShell(store, platform);
+    auto* shell = new tavelo::AppShell(store, platform);
+    // The eye-rest and posture reminders run as long as the window does.
+    new tavelo::CalmReminders(store, platform, shell);
+    return shell;
   });
   return tavelo::runApplication(argc, argv);
 }

@@ -88,6 +88,11 @@ public:
   virtual Unsubscribe
   onNotificationAction(std::function<void(const std::string& key)> listener) = 0;
 
+  // Shows the system's print dialog for an HTML document laid out on pages of the given size in
+  // millimetres (printing to a PDF file is one of its choices). False when nothing was printed.
+  virtual bool printDocument(const std::string& title, const std::string& html, double widthMm,
+                             double heightMm) = 0;
+
   // Starts the application afresh: the store document is read again, every view rebuilt.
   virtual void reload() = 0;
 };

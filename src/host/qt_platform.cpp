@@ -5,6 +5,7 @@
 #include "desktop_notifier.h"
 #include "image_files.h"
 #include "main_window.h"
+#include "print_document.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
@@ -183,6 +186,19 @@ void QtPlatform::openWebLink(const std::string& url) {
   if (!link.isValid() || (scheme != "http" && scheme != "https") || link.host().isEmpty())
     return;
   QDesktopServices::openUrl(link);
+}
+
+bool QtPlatform::printDocument(const std::string& title, const std::string& html, double widthMm,
+                               double heightMm) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setDocName(QString::fromStdString(title));
+  printer.setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
+  QPrintDialog dialog(&printer, window_);
+  dialog.setWindowTitle(QString::fromStdString(title));
+  if (dialog.exec() != QDialog::Accepted)
+    return false;
+  paintHtmlPages(printer, QString::fromStdString(html), QSizeF(widthMm, heightMm));
+  return true;
 }
 
 bool QtPlatform::prefersLightScheme() {

@@ -38,6 +38,8 @@ public:
   bool prefersLightScheme() override;
   Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;
   void playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) override;
+  bool printDocument(const std::string& title, const std::string& html, double widthMm,
+                     double heightMm) override;
   void reload() override;
   std::string notificationPermission() override;
   void askNotificationPermission(std::function<void(const std::string&)> answer) override;

@@ -29,12 +29,6 @@ Person selfPerson() {
   return p;
 }
 
-json::Value defaultEmergencyInfo() {
-  return json::Object{{"bloodGroup", ""},         {"allergies", ""},           {"conditions", ""},
-                      {"currentMedications", ""}, {"contacts", json::Array{}}, {"doctorName", ""},
-                      {"doctorPhone", ""},        {"organDonor", false},       {"notes", ""}};
-}
-
 std::string moduleHomePage(std::string_view module) {
   if (module == "health")
     return "health-home";

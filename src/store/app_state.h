@@ -3,7 +3,10 @@
 #include "core/codec.h"
 #include "core/collection.h"
 #include "core/json.h"
+#include "health/baby_records.h"
 #include "health/body_records.h"
+#include "health/calm_records.h"
+#include "health/emergency_records.h"
 #include "health/medication_records.h"
 #include "health/sleep_records.h"
 #include "money/finance_records.h"
@@ -85,7 +88,6 @@ struct Engagement {
 };
 
 Person selfPerson();
-json::Value defaultEmergencyInfo();
 
 // The whole application state. Copying it copies pointers only; every change builds a new state
 // that shares whatever it did not touch.
@@ -126,10 +128,10 @@ struct AppState {
   Collection<Investment> investments;
   Collection<InvestmentValueLog> investmentValueLogs;
   Collection<RecurringExpense> recurringExpenses;
-  Collection<JsonRecord> babyProfiles;
-  Collection<JsonRecord> babyMeasurements;
-  Collection<JsonRecord> babyVaccines;
-  Collection<JsonRecord> babyMilestones;
+  Collection<BabyProfile> babyProfiles;
+  Collection<BabyMeasurement> babyMeasurements;
+  Collection<BabyVaccine> babyVaccines;
+  Collection<BabyMilestone> babyMilestones;
   Collection<JsonRecord> dietMeals;
   Collection<JsonRecord> dietExercises;
   Collection<JsonRecord> vehicles;
@@ -146,9 +148,9 @@ struct AppState {
   Collection<JsonRecord> billSplits;
   Collection<JsonRecord> workouts;
   Collection<JsonRecord> customFoods;
-  Collection<JsonRecord> meditationSessions;
-  Collection<JsonRecord> pregnancies;
-  Shared<json::Value> emergencyInfo{defaultEmergencyInfo()};
+  Collection<MeditationSession> meditationSessions;
+  Collection<Pregnancy> pregnancies;
+  Shared<EmergencyInfo> emergencyInfo;
 
   // Layout, locale, eye-rest and posture.
   Shared<FeatureLayout> featureLayout;

@@ -135,7 +135,8 @@ void seedEveryBackedUpField(AppStore& store) {
       c.workMinutes = 50;
       c.extra.emplace_back("x", json::Array{1});
     });
-    next.emergencyInfo = json::parse(R"({"bloodGroup":"O+","allergies":"penicillin"})");
+    next.emergencyInfo = codec::fromJson<EmergencyInfo>(
+        json::parse(R"({"bloodGroup":"O+","allergies":"penicillin"})"));
     return next;
   });
 }
@@ -195,7 +196,7 @@ TEST(BackupImport, RoundTripRestoresEveryBackedUpFieldAndLeavesTheRestAlone) {
   setList(*f.store, "vehicles", {});
   f.store->change([](const AppState& s) {
     AppState next = s;
-    next.emergencyInfo = json::parse(R"({"bloodGroup":"B-"})");
+    next.emergencyInfo = codec::fromJson<EmergencyInfo>(json::parse(R"({"bloodGroup":"B-"})"));
     return next;
   });
   setPin(*f.store, "pin-hash");

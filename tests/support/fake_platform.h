@@ -101,6 +101,11 @@ public:
     for (const auto& [id, fn] : listeners)
       fn(key);
   }
+  bool printDocument(const std::string& title, const std::string& html, double widthMm,
+                     double heightMm) override {
+    printed.push_back(PrintedDocument{title, html, widthMm, heightMm});
+    return printAnswer;
+  }
   void playSound(const std::vector<float>& samples, int sampleRate, bool shared) override {
     sounds.push_back(PlayedSound{samples.size(), sampleRate, shared});
   }
@@ -127,6 +132,12 @@ public:
     std::string actionKey, actionLabel; // empty: no button
   };
   std::vector<Notification> notifications;
+  struct PrintedDocument {
+    std::string title, html;
+    double widthMm, heightMm;
+  };
+  std::vector<PrintedDocument> printed;
+  bool printAnswer = true; // whether the print dialog is accepted
   std::string permission = "default";
   std::string permissionAnswer = "granted"; // what the user answers when asked
   int permissionRequests = 0;
