@@ -1,8 +1,11 @@
 #include "application_views.h"
 
 #include "health/BodyWeightPage.h"
+#include "health/DietPage.h"
 #include "health/MedicationsPage.h"
+#include "health/MoveHubPage.h"
 #include "health/SleepPage.h"
+#include "health/WorkoutsPage.h"
 #include "health/medications.h"
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
@@ -25,6 +28,9 @@ void registerApplicationViews() {
   registerPageView("medications", [](PageContext& c) { return new MedicationsPage(c); });
   registerPageView("sleep", [](PageContext& c) { return new SleepPage(c); });
   registerPageView("weight", [](PageContext& c) { return new BodyWeightPage(c); });
+  registerPageView("diet", [](PageContext& c) { return new DietPage(c); });
+  registerPageView("workouts", [](PageContext& c) { return new WorkoutsPage(c); });
+  registerPageView("move", [](PageContext& c) { return new MoveHub(c); });
   registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
   registerPageView("goals", [](PageContext& c) { return new GoalsPage(c); });
   registerPageView("journal", [](PageContext& c) { return new JournalPage(c); });

@@ -4,8 +4,10 @@
 #include "core/collection.h"
 #include "core/json.h"
 #include "health/body_records.h"
+#include "health/diet_records.h"
 #include "health/medication_records.h"
 #include "health/sleep_records.h"
+#include "health/workout_records.h"
 #include "money/recurring_expense_records.h"
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
@@ -129,12 +131,12 @@ struct AppState {
   Collection<JsonRecord> babyMeasurements;
   Collection<JsonRecord> babyVaccines;
   Collection<JsonRecord> babyMilestones;
-  Collection<JsonRecord> dietMeals;
-  Collection<JsonRecord> dietExercises;
+  Collection<DietMeal> dietMeals;
+  Collection<DietExercise> dietExercises;
   Collection<JsonRecord> vehicles;
   Collection<JsonRecord> vehicleLogs;
   Collection<JsonRecord> vehicleDocuments;
-  Collection<JsonRecord> mealPlans;
+  Collection<MealPlan> mealPlans;
   Collection<JsonRecord> travelTrips;
   Collection<JsonRecord> travelExpenses;
   Collection<JsonRecord> events;
@@ -143,8 +145,8 @@ struct AppState {
   Collection<JsonRecord> savingsGoals;
   Collection<JsonRecord> lendBorrow;
   Collection<JsonRecord> billSplits;
-  Collection<JsonRecord> workouts;
-  Collection<JsonRecord> customFoods;
+  Collection<Workout> workouts;
+  Collection<CustomFood> customFoods;
   Collection<JsonRecord> meditationSessions;
   Collection<JsonRecord> pregnancies;
   Shared<json::Value> emergencyInfo{defaultEmergencyInfo()};
