@@ -387,6 +387,78 @@ void seedCalm(AppState& s, const std::string& today) {
   s.emergencyInfo = info;
 }
 
+// Four meals a day and an exercise most days for five years, a year of planned weeks, saved
+// foods, and a workout every other day.
+void seedDietAndWorkouts(AppState& s, const std::string& today) {
+  const char* const types[] = {"breakfast", "lunch", "dinner", "snacks"};
+  s.dietMeals = records<DietMeal>(1825 * 4, [&](int i) {
+    DietMeal m;
+    m.id = "dm" + std::to_string(i);
+    m.date = daysBefore(today, i / 4);
+    m.mealType = types[i % 4];
+    m.name = "Meal " + std::to_string(i % 40);
+    m.calories = 250 + i * 37 % 500;
+    m.protein = 10 + i % 25;
+    m.carbs = 30 + i % 50;
+    m.fat = 5 + i % 20;
+    m.cost = 60 + i % 200;
+    m.personId = "self";
+    m.createdAt = m.date + "T08:00:00.000Z";
+    return m;
+  });
+  const char* const kinds[] = {"cardio", "strength", "yoga", "sports", "other"};
+  s.dietExercises = records<DietExercise>(1500, [&](int i) {
+    DietExercise e;
+    e.id = "de" + std::to_string(i);
+    e.date = daysBefore(today, i * 6 / 5);
+    e.name = i % 2 ? "Morning walk" : "Cycling";
+    e.type = kinds[i % 5];
+    e.durationMinutes = 20 + i % 40;
+    e.caloriesBurned = 100 + i % 300;
+    e.personId = "self";
+    e.createdAt = e.date + "T07:00:00.000Z";
+    return e;
+  });
+  const char* const slots[] = {"breakfast", "lunch", "snack", "dinner"};
+  s.mealPlans = records<MealPlan>(365 * 4 * 3, [&](int i) {
+    MealPlan p;
+    p.id = "mp" + std::to_string(i);
+    p.date = daysBefore(today, 180 - i / 12);
+    p.mealType = slots[i % 4];
+    p.name = "Planned dish " + std::to_string(i % 30);
+    if (i % 3)
+      p.calories = 300 + i % 400;
+    p.personId = kPeople[i / 4 % 3];
+    p.createdAt = "2026-01-01T08:00:00.000Z";
+    return p;
+  });
+  s.customFoods = records<CustomFood>(60, [&](int i) {
+    CustomFood f;
+    f.id = "cf" + std::to_string(i);
+    f.name = "Saved food " + std::to_string(i);
+    f.calories = 100 + i * 10;
+    f.createdAt = "2025-01-01T08:00:00.000Z";
+    return f;
+  });
+  s.workouts = records<Workout>(900, [&](int i) {
+    Workout w;
+    w.id = "w" + std::to_string(i);
+    w.date = daysBefore(today, i * 2);
+    w.name = i % 2 ? "Push day" : "Leg day";
+    w.durationMinutes = 45 + i % 30;
+    for (int e = 0; e < 4; ++e) {
+      WorkoutExercise x;
+      x.id = w.id + "e" + std::to_string(e);
+      x.name = "Exercise " + std::to_string(e);
+      for (int k = 0; k < 4; ++k)
+        x.sets.push_back(WorkoutSet{10.0 - k, 20.0 + k * 2.5, {}});
+      w.exercises.push_back(std::move(x));
+    }
+    w.createdAt = w.date + "T18:00:00.000Z";
+    return w;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -405,6 +477,7 @@ AppState household(const std::string& todayKey) {
   seedFinance(s, todayKey);
   seedBabies(s, todayKey);
   seedCalm(s, todayKey);
+  seedDietAndWorkouts(s, todayKey);
   return s;
 }
 

@@ -22,9 +22,9 @@ namespace {
 
 // Page id → the view the shell builds for it.
 const char* const kPages[] = {
-    "medications", "sleep",   "weight",  "money", "subscriptions", "reminders",
-    "goals",       "journal", "reflect", "notes", "habits",        "timer",
-    "settings",    "finance", "baby",    "calm",  "emergency",
+    "medications", "sleep",   "weight",    "money",  "subscriptions", "reminders", "goals",
+    "journal",     "reflect", "notes",     "habits", "timer",         "settings",  "finance",
+    "baby",        "calm",    "emergency", "diet",   "workouts",      "move",
 };
 
 constexpr const char* kNow = "2026-03-10T09:30:00Z";

@@ -3,9 +3,12 @@
 #include "health/BabyTrackerPage.h"
 #include "health/BodyWeightPage.h"
 #include "health/CalmPage.h"
+#include "health/DietPage.h"
 #include "health/EmergencyPage.h"
 #include "health/MedicationsPage.h"
+#include "health/MoveHubPage.h"
 #include "health/SleepPage.h"
+#include "health/WorkoutsPage.h"
 #include "health/medications.h"
 #include "money/FinancePage.h"
 #include "money/SubscriptionsPage.h"
@@ -33,6 +36,9 @@ void registerApplicationViews() {
   registerPageView("baby", [](PageContext& c) { return new BabyTrackerPage(c); });
   registerPageView("calm", [](PageContext& c) { return new CalmPage(c); });
   registerPageView("emergency", [](PageContext& c) { return new EmergencyPage(c); });
+  registerPageView("diet", [](PageContext& c) { return new DietPage(c); });
+  registerPageView("workouts", [](PageContext& c) { return new WorkoutsPage(c); });
+  registerPageView("move", [](PageContext& c) { return new MoveHub(c); });
   registerPageView("reminders", [](PageContext& c) { return new RemindersPage(c); });
   registerPageView("goals", [](PageContext& c) { return new GoalsPage(c); });
   registerPageView("journal", [](PageContext& c) { return new JournalPage(c); });

@@ -217,6 +217,7 @@ QString styleSheetFor(const ThemeTokens& t) {
                         "; border-radius: 14px; padding: 18px;");
   rule(cls("card-sm"), "padding: 14px 16px;");
   rule(cls("card-glow"), "border: 1px solid " + primaryGlow + ";");
+  rule(cls("card-current"), "border: 1px solid " + primary + ";"); // today's column of a week
   rule(cls("stat-card"), "background: " + bgCard + "; border: 1px solid " + border +
                              "; border-radius: 14px; padding: 18px;");
   rule(cls("stat-label"), "font-size: 11px; font-weight: 700; color: " + text3 + ";");

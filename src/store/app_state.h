@@ -6,9 +6,11 @@
 #include "health/baby_records.h"
 #include "health/body_records.h"
 #include "health/calm_records.h"
+#include "health/diet_records.h"
 #include "health/emergency_records.h"
 #include "health/medication_records.h"
 #include "health/sleep_records.h"
+#include "health/workout_records.h"
 #include "money/finance_records.h"
 #include "money/recurring_expense_records.h"
 #include "money/subscription_records.h"
@@ -132,12 +134,12 @@ struct AppState {
   Collection<BabyMeasurement> babyMeasurements;
   Collection<BabyVaccine> babyVaccines;
   Collection<BabyMilestone> babyMilestones;
-  Collection<JsonRecord> dietMeals;
-  Collection<JsonRecord> dietExercises;
+  Collection<DietMeal> dietMeals;
+  Collection<DietExercise> dietExercises;
   Collection<JsonRecord> vehicles;
   Collection<JsonRecord> vehicleLogs;
   Collection<JsonRecord> vehicleDocuments;
-  Collection<JsonRecord> mealPlans;
+  Collection<MealPlan> mealPlans;
   Collection<JsonRecord> travelTrips;
   Collection<JsonRecord> travelExpenses;
   Collection<JsonRecord> events;
@@ -146,8 +148,8 @@ struct AppState {
   Collection<JsonRecord> savingsGoals;
   Collection<JsonRecord> lendBorrow;
   Collection<JsonRecord> billSplits;
-  Collection<JsonRecord> workouts;
-  Collection<JsonRecord> customFoods;
+  Collection<Workout> workouts;
+  Collection<CustomFood> customFoods;
   Collection<MeditationSession> meditationSessions;
   Collection<Pregnancy> pregnancies;
   Shared<EmergencyInfo> emergencyInfo;

@@ -121,10 +121,6 @@ TEST(TemplateActions, NewestFirstWithIdAndCreatedAtAfterTheGivenFields) {
   EXPECT_EQ(recordId(f.state().templates[0]), "id2");
 }
 
-JsonRecord personRecord(const std::string& id, const std::string& personId) {
-  return json::Object{{"id", id}, {"personId", personId}, {"name", "x"}};
-}
-
 TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
   StoreFixture f;
   Person ravi;
@@ -152,8 +148,14 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
     s1.id = "s1";
     s1.personId = rid;
     n.sleepLogs = Collection<SleepLog>{s1};
-    n.dietMeals = Collection<JsonRecord>{personRecord("d1", rid)};
-    n.mealPlans = Collection<JsonRecord>{personRecord("p1", rid)};
+    DietMeal d1;
+    d1.id = "d1";
+    d1.personId = rid;
+    n.dietMeals = Collection<DietMeal>{d1};
+    MealPlan p1;
+    p1.id = "p1";
+    p1.personId = rid;
+    n.mealPlans = Collection<MealPlan>{p1};
     return n;
   });
   const AppState before = f.state();
@@ -161,13 +163,12 @@ TEST(PeopleActions, DeletePersonMovesHealthAndHabitRecordsToSelfOnly) {
   deletePerson(*f.store, rid);
   const AppState& s = f.state();
   ASSERT_EQ(s.people.size(), 1u);
-  auto personOf = [](const JsonRecord& r) { return r.find("personId")->asString(); };
   EXPECT_EQ(s.medications[0].personId, "self");
   EXPECT_EQ(s.habits[0].personId, "self");
   EXPECT_EQ(s.bodyLogs[0].personId, "self");
   EXPECT_EQ(s.sleepLogs[0].personId, "self");
-  EXPECT_EQ(personOf(s.dietMeals[0]), rid) << "other collections keep the deleted id";
-  EXPECT_EQ(personOf(s.mealPlans[0]), rid);
+  EXPECT_EQ(s.dietMeals[0].personId, rid) << "other collections keep the deleted id";
+  EXPECT_EQ(s.mealPlans[0].personId, rid);
   // Untouched records stay the same objects.
   EXPECT_EQ(&s.medications.nodes()[1]->value, &before.medications.nodes()[1]->value);
   EXPECT_TRUE(s.dietMeals.sameAs(before.dietMeals));
