@@ -14,13 +14,18 @@
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
 #include "money/recurring_expenses.h"
+#include "routine/CalendarPage.h"
+#include "routine/EventsPage.h"
 #include "routine/GoalsPage.h"
 #include "routine/HabitsPage.h"
 #include "routine/JournalPage.h"
+#include "routine/MyDayPage.h"
 #include "routine/NotesPage.h"
 #include "routine/ReflectPage.h"
 #include "routine/RemindersPage.h"
+#include "routine/RepeatsPage.h"
 #include "routine/TimerPage.h"
+#include "routine/TravelPage.h"
 #include "routine/reminders.h"
 #include "settings/SettingsPage.h"
 #include "shell/lock_screen.h"
@@ -49,6 +54,11 @@ void registerApplicationViews() {
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
   registerPageView("finance", [](PageContext& c) { return new FinancePage(c); });
+  registerPageView("travel", [](PageContext& c) { return new TravelPage(c); });
+  registerPageView("events", [](PageContext& c) { return new EventsPage(c); });
+  registerPageView("calendar", [](PageContext& c) { return new CalendarPage(c); });
+  registerPageView("my-day", [](PageContext& c) { return new MyDayPage(c); });
+  registerPageView("repeats", [](PageContext& c) { return new RepeatsPage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });
   // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
   registerStartOfDayTask(10, ensureTodayLogs);

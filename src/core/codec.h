@@ -25,11 +25,20 @@ namespace tavelo::codec {
 template <class Record, class Member> struct FieldDef {
   const char* name;
   Member Record::*member;
+  bool omitWhenNull = false;
 };
 
 template <class Record, class Member>
 constexpr FieldDef<Record, Member> field(const char* name, Member Record::*member) {
   return {name, member};
+}
+
+// An optional member written only when it holds a value: a record that never had it keeps having
+// none, instead of gaining a null.
+template <class Record, class Member>
+constexpr FieldDef<Record, std::optional<Member>>
+fieldWhenSet(const char* name, std::optional<Member> Record::*member) {
+  return {name, member, true};
 }
 
 template <class T> struct Fields; // specialised by each record type
@@ -62,9 +71,15 @@ template <class T> void writeRecord(const T& record, std::string& out) {
     json::writeString(name, out);
     out.push_back(':');
   };
-  std::apply(
-      [&](const auto&... f) { ((member(f.name), writeValue(record.*(f.member), out)), ...); },
-      Fields<T>::list);
+  auto write = [&](const auto& f) {
+    const auto& value = record.*(f.member);
+    if constexpr (IsOptional<std::remove_cvref_t<decltype(value)>>::value)
+      if (f.omitWhenNull && !value)
+        return;
+    member(f.name);
+    writeValue(value, out);
+  };
+  std::apply([&](const auto&... f) { (write(f), ...); }, Fields<T>::list);
   if constexpr (HasExtra<T>) {
     for (const auto& [key, value] : record.extra) {
       member(key.c_str());

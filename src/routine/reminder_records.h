@@ -10,9 +10,8 @@
 
 namespace tavelo {
 
-// A dated to-do: an event, birthday or task on one day, optionally at a time. `quadrant`, read
-// only by My Day's matrix and set by nothing here, stays in `extra` so a record without it keeps
-// having none.
+// A dated to-do: an event, birthday or task on one day, optionally at a time. `quadrant` places
+// it in My Day's matrix; it is written only once set, so a record without it keeps having none.
 struct Reminder {
   std::string id;
   std::string title;
@@ -25,6 +24,7 @@ struct Reminder {
   bool isCompleted = false;
   std::vector<std::string> images; // JPEG data URLs
   std::string createdAt;
+  std::optional<std::string> quadrant; // "both", "important", "urgent", "neither"; unset: "neither"
   json::Object extra;
 };
 
@@ -40,7 +40,8 @@ template <> struct Fields<Reminder> {
                                           field("recurrence", &Reminder::recurrence),
                                           field("isCompleted", &Reminder::isCompleted),
                                           field("images", &Reminder::images),
-                                          field("createdAt", &Reminder::createdAt)};
+                                          field("createdAt", &Reminder::createdAt),
+                                          fieldWhenSet("quadrant", &Reminder::quadrant)};
 };
 } // namespace codec
 

@@ -79,6 +79,8 @@ void applyPatch(Reminder& r, const ReminderPatch& patch) {
   put(r.recurrence, patch.recurrence);
   put(r.isCompleted, patch.isCompleted);
   put(r.images, patch.images);
+  if (patch.quadrant)
+    r.quadrant = *patch.quadrant;
 }
 
 void updateReminder(AppStore& store, const std::string& id, const ReminderPatch& patch) {
@@ -178,10 +180,10 @@ std::size_t birthdaysThisMonth(const Collection<Reminder>& reminders, std::strin
       }));
 }
 
-std::vector<MonthCell> monthGrid(int year, int month) {
+std::vector<MonthCell> monthGrid(int year, int month, int weekStart) {
   const dates::CivilDate first{year, month, 1};
   const std::string firstKey = dates::formatDateKey(first);
-  const int leading = (dates::weekday(firstKey).value_or(0) + 6) % 7;
+  const int leading = (dates::weekday(firstKey).value_or(0) - weekStart + 7) % 7;
   const dates::CivilDate next = shiftMonth(first, 1);
   const auto length = dates::daysFromCivil(next) - dates::daysFromCivil(first);
   std::vector<MonthCell> cells(static_cast<std::size_t>(leading));

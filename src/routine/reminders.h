@@ -55,6 +55,7 @@ struct ReminderPatch {
   std::optional<std::string> recurrence;
   std::optional<bool> isCompleted;
   std::optional<std::vector<std::string>> images;
+  std::optional<std::string> quadrant;
 };
 void applyPatch(Reminder& reminder, const ReminderPatch& patch);
 void updateReminder(AppStore& store, const std::string& id, const ReminderPatch& patch);
@@ -99,13 +100,13 @@ bool isOverdue(const Reminder& reminder, dates::Millis now);
 std::size_t openReminderCount(const Collection<Reminder>& reminders);
 std::size_t birthdaysThisMonth(const Collection<Reminder>& reminders, std::string_view todayKey);
 
-// The month view's grid, weeks starting on Monday: blank cells, one cell per day, then blanks up
-// to a whole number of weeks.
+// A month's grid, weeks starting on `weekStart` (0 Sunday, 1 Monday, the month view's): blank
+// cells, one cell per day, then blanks up to a whole number of weeks.
 struct MonthCell {
   int day = 0;         // 0 for a blank cell
   std::string dateKey; // local date key of the day; empty for a blank cell
 };
-std::vector<MonthCell> monthGrid(int year, int month);
+std::vector<MonthCell> monthGrid(int year, int month, int weekStart = 1);
 // The first day of the month `offset` months away from the month of `first`.
 dates::CivilDate shiftMonth(dates::CivilDate first, int offset);
 

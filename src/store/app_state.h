@@ -15,12 +15,15 @@
 #include "money/recurring_expense_records.h"
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
+#include "routine/chore_records.h"
+#include "routine/event_records.h"
 #include "routine/goal_records.h"
 #include "routine/habit_records.h"
 #include "routine/journal_records.h"
 #include "routine/note_records.h"
 #include "routine/reminder_records.h"
 #include "routine/timer_records.h"
+#include "routine/travel_records.h"
 
 #include <cstdint>
 #include <optional>
@@ -140,11 +143,11 @@ struct AppState {
   Collection<JsonRecord> vehicleLogs;
   Collection<JsonRecord> vehicleDocuments;
   Collection<MealPlan> mealPlans;
-  Collection<JsonRecord> travelTrips;
-  Collection<JsonRecord> travelExpenses;
-  Collection<JsonRecord> events;
+  Collection<TravelTrip> travelTrips;
+  Collection<TravelExpense> travelExpenses;
+  Collection<Event> events;
   Collection<JournalEntry> journalEntries;
-  Collection<JsonRecord> chores;
+  Collection<Chore> chores;
   Collection<JsonRecord> savingsGoals;
   Collection<JsonRecord> lendBorrow;
   Collection<JsonRecord> billSplits;
