@@ -456,78 +456,81 @@ void seedDietAndWorkouts(AppState& s, const std::string& today) {
     }
     w.createdAt = w.date + "T18:00:00.000Z";
     return w;
-    void seedTravel(AppState & s, const std::string& today) {
-      s.travelTrips = records<TravelTrip>(40, [&](int i) {
-        TravelTrip t;
-        t.id = "trip" + std::to_string(i);
-        t.title = "Trip number " + std::to_string(i);
-        t.destination = "Goa";
-        t.startDate = i % 10 == 9 ? "" : daysBefore(today, i * 30 - 60);
-        t.endDate = i % 10 == 9 ? "" : daysBefore(today, i * 30 - 65);
-        t.budget = 20000;
-        t.totalSpent = 30 * 600;
-        t.createdAt = "2025-03-01T08:00:00.000Z";
-        return t;
-      });
-      s.travelExpenses = records<TravelExpense>(1200, [&](int i) {
-        TravelExpense e;
-        e.id = "tx" + std::to_string(i);
-        e.tripId = "trip" + std::to_string(i % 40);
-        e.category = i % 3 == 0 ? "food" : i % 3 == 1 ? "hotel" : "transport";
-        e.amount = 600;
-        e.description = "Expense " + std::to_string(i);
-        e.date = daysBefore(today, i % 90);
-        e.createdAt = "2025-03-01T08:00:00.000Z";
-        return e;
-      });
-    }
+  });
+}
 
-    void seedEventsAndChores(AppState & s, const std::string& today) {
-      s.events = records<Event>(600, [&](int i) {
-        Event e;
-        e.id = "ev" + std::to_string(i);
-        e.title = "Occasion " + std::to_string(i);
-        e.eventType = i % 2 == 0 ? "moi" : "birthday";
-        e.eventDate = daysBefore(today, i * 3 - 30);
-        e.personName = "Priya";
-        e.myContribution = 501;
-        e.theirContribution = i % 3 == 0 ? 1001 : 0;
-        e.createdAt = "2025-03-01T08:00:00.000Z";
-        return e;
-      });
-      s.chores = records<Chore>(40, [&](int i) {
-        Chore c;
-        c.id = "ch" + std::to_string(i);
-        c.name = "Chore " + std::to_string(i);
-        c.everyNDays = 1 + i % 14;
-        c.lastDoneDate = i % 7 == 0 ? "" : daysBefore(today, i % 20);
-        c.createdAt = "2025-03-01T08:00:00.000Z";
-        return c;
-      });
-    }
+void seedTravel(AppState& s, const std::string& today) {
+  s.travelTrips = records<TravelTrip>(40, [&](int i) {
+    TravelTrip t;
+    t.id = "trip" + std::to_string(i);
+    t.title = "Trip number " + std::to_string(i);
+    t.destination = "Goa";
+    t.startDate = i % 10 == 9 ? "" : daysBefore(today, i * 30 - 60);
+    t.endDate = i % 10 == 9 ? "" : daysBefore(today, i * 30 - 65);
+    t.budget = 20000;
+    t.totalSpent = 30 * 600;
+    t.createdAt = "2025-03-01T08:00:00.000Z";
+    return t;
+  });
+  s.travelExpenses = records<TravelExpense>(1200, [&](int i) {
+    TravelExpense e;
+    e.id = "tx" + std::to_string(i);
+    e.tripId = "trip" + std::to_string(i % 40);
+    e.category = i % 3 == 0 ? "food" : i % 3 == 1 ? "hotel" : "transport";
+    e.amount = 600;
+    e.description = "Expense " + std::to_string(i);
+    e.date = daysBefore(today, i % 90);
+    e.createdAt = "2025-03-01T08:00:00.000Z";
+    return e;
+  });
+}
+
+void seedEventsAndChores(AppState& s, const std::string& today) {
+  s.events = records<Event>(600, [&](int i) {
+    Event e;
+    e.id = "ev" + std::to_string(i);
+    e.title = "Occasion " + std::to_string(i);
+    e.eventType = i % 2 == 0 ? "moi" : "birthday";
+    e.eventDate = daysBefore(today, i * 3 - 30);
+    e.personName = "Priya";
+    e.myContribution = 501;
+    e.theirContribution = i % 3 == 0 ? 1001 : 0;
+    e.createdAt = "2025-03-01T08:00:00.000Z";
+    return e;
+  });
+  s.chores = records<Chore>(40, [&](int i) {
+    Chore c;
+    c.id = "ch" + std::to_string(i);
+    c.name = "Chore " + std::to_string(i);
+    c.everyNDays = 1 + i % 14;
+    c.lastDoneDate = i % 7 == 0 ? "" : daysBefore(today, i % 20);
+    c.createdAt = "2025-03-01T08:00:00.000Z";
+    return c;
+  });
+}
 
 } // namespace
 
 AppState household(const std::string& todayKey) {
-    AppState s;
-    seedPeople(s);
-    seedMedications(s, todayKey);
-    seedTransactions(s, todayKey);
-    seedReminders(s, todayKey);
-    seedSubscriptions(s, todayKey);
-    seedBodyAndSleep(s, todayKey);
-    seedGoals(s, todayKey);
-    seedJournal(s, todayKey);
-    seedNotes(s, todayKey);
-    seedHabits(s, todayKey);
-    seedTimers(s);
-    seedFinance(s, todayKey);
-    seedBabies(s, todayKey);
-    seedCalm(s, todayKey);
-    seedDietAndWorkouts(s, todayKey);
-    seedTravel(s, todayKey);
-    seedEventsAndChores(s, todayKey);
-    return s;
+  AppState s;
+  seedPeople(s);
+  seedMedications(s, todayKey);
+  seedTransactions(s, todayKey);
+  seedReminders(s, todayKey);
+  seedSubscriptions(s, todayKey);
+  seedBodyAndSleep(s, todayKey);
+  seedGoals(s, todayKey);
+  seedJournal(s, todayKey);
+  seedNotes(s, todayKey);
+  seedHabits(s, todayKey);
+  seedTimers(s);
+  seedFinance(s, todayKey);
+  seedBabies(s, todayKey);
+  seedCalm(s, todayKey);
+  seedDietAndWorkouts(s, todayKey);
+  seedTravel(s, todayKey);
+  seedEventsAndChores(s, todayKey);
+  return s;
 }
 
 } // namespace tavelo::bench

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -35,6 +37,25 @@ inline std::optional<std::int64_t> leadingInteger(std::string_view s) {
   if (i == first)
     return std::nullopt;
   return negative ? -value : value;
+}
+
+// A typed number as the forms read it: a decimal number (white space around it allowed), else 0.
+// from_chars, not strtod: the process locale must not change what a decimal point is.
+inline double numberOrZero(std::string_view s) {
+  const std::string t = trimmed(s);
+  double v = 0;
+  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || error != std::errc() || !std::isfinite(v))
+    return 0;
+  return v;
+}
+
+// The key with its first letter upper-cased, as lists show stored keys ("overview" → "Overview").
+inline std::string capitalised(std::string_view key) {
+  std::string out(key);
+  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
+  return out;
 }
 
 } // namespace tavelo::text

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
+#include "core/text.h"
 #include "host/platform.h"
 #include "shell/ui/card_list.h"
 #include "shell/ui/widgets.h"
@@ -26,18 +27,10 @@ constexpr ui::NumberRule kWeightRule{3, 2};
 constexpr ui::NumberRule kLengthRule{3, 1};
 constexpr int kMilestoneColumns = 3;
 
-// "overview" → "Overview"
-QString capitalised(std::string_view key) {
-  QString text = qs(key);
-  if (!text.isEmpty())
-    text[0] = text[0].toUpper();
-  return text;
-}
-
 std::vector<ui::Choice> capitalisedChoices(std::initializer_list<std::string_view> keys) {
   std::vector<ui::Choice> out;
   for (std::string_view k : keys)
-    out.push_back({qs(k), capitalised(k)});
+    out.push_back({qs(k), qs(text::capitalised(k))});
   return out;
 }
 
@@ -105,7 +98,7 @@ BabyTrackerPage::BabyTrackerPage(PageContext& context, QWidget* parent)
 
   std::vector<ui::Segmented::Item> filters;
   for (std::string_view f : kVaccineFilters)
-    filters.push_back({qs(f), capitalised(f)});
+    filters.push_back({qs(f), qs(text::capitalised(f))});
   filters_ = new ui::Segmented(std::move(filters), ui::Segmented::Look::Chips, this);
   filters_->setAccessibleName("Vaccine status");
   filters_->setCurrent(filter_);
@@ -313,7 +306,7 @@ QWidget* BabyTrackerPage::buildMilestones(const AppState& state, const BabyProfi
   auto* c = column(10);
   content->setLayout(c);
   for (const MilestoneGroup& g : groups) {
-    c->addWidget(ui::sectionTitle(capitalised(g.category), content));
+    c->addWidget(ui::sectionTitle(qs(text::capitalised(g.category)), content));
     auto* grid = new QGridLayout();
     grid->setSpacing(10);
     for (int col = 0; col < kMilestoneColumns; ++col)

@@ -5,6 +5,7 @@
 #include "core/dates.h"
 #include "core/json.h"
 #include "core/money.h"
+#include "core/text.h"
 #include "host/platform.h"
 #include "shell/ui/card_list.h"
 #include "shell/ui/charts.h"
@@ -31,14 +32,6 @@ constexpr int kExerciseRowHeight = 64;
 constexpr int kFoodRowHeight = 44;
 constexpr int kRingSize = 80;
 constexpr int kHistoryPlotHeight = 120;
-
-// "breakfast" → "Breakfast"
-QString capitalised(std::string_view word) {
-  QString text = qs(word);
-  if (!text.isEmpty())
-    text[0] = text[0].toUpper();
-  return text;
-}
 
 QString kcal(double value) {
   return ui::chartNumber(value) + " kcal";
@@ -236,7 +229,7 @@ QWidget* DietPage::buildMealCard(const AppState& state, std::string_view mealTyp
     total += m->calories;
   auto [card, c] = cardWithColumn("card card-sm", 6);
   auto* head = row(8);
-  head->addWidget(ui::label(capitalised(mealType), "font-semibold", card));
+  head->addWidget(ui::label(qs(text::capitalised(mealType)), "font-semibold", card));
   head->addWidget(ui::label(kcal(total), "text-sm text-3", card));
   head->addStretch(1);
   QPushButton* add = ui::button("+ Add", "btn btn-outline btn-sm", card);

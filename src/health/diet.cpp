@@ -2,7 +2,6 @@
 
 #include "core/text.h"
 #include "health/log_period.h"
-#include "routine/goals.h"
 #include "store/actions.h"
 #include "store/app_store.h"
 
@@ -144,11 +143,11 @@ void saveMealForm(AppStore& store, const MealForm& form) {
   meal.date = form.date;
   meal.mealType = form.mealType;
   meal.name = form.name;
-  meal.calories = numberOrZero(form.calories);
-  meal.protein = numberOrZero(form.protein);
-  meal.carbs = numberOrZero(form.carbs);
-  meal.fat = numberOrZero(form.fat);
-  meal.cost = numberOrZero(form.cost);
+  meal.calories = text::numberOrZero(form.calories);
+  meal.protein = text::numberOrZero(form.protein);
+  meal.carbs = text::numberOrZero(form.carbs);
+  meal.fat = text::numberOrZero(form.fat);
+  meal.cost = text::numberOrZero(form.cost);
   meal.personId = firstPersonId(store.state());
   addDietMeal(store, meal);
   const std::string foodName = text::trimmed(form.name);
@@ -180,8 +179,8 @@ void saveExerciseForm(AppStore& store, const ExerciseForm& form) {
   e.date = form.date;
   e.name = form.name;
   e.type = form.type;
-  e.durationMinutes = numberOrZero(form.duration);
-  e.caloriesBurned = numberOrZero(form.calories);
+  e.durationMinutes = text::numberOrZero(form.duration);
+  e.caloriesBurned = text::numberOrZero(form.calories);
   e.personId = firstPersonId(store.state());
   e.notes = form.notes;
   addDietExercise(store, std::move(e));

@@ -1,7 +1,7 @@
 #include "finance.h"
 
 #include "core/money.h"
-#include "routine/goals.h" // numberOrZero, as every form reads a number field
+#include "core/text.h"
 #include "store/actions.h"
 #include "store/app_store.h"
 
@@ -25,7 +25,7 @@ std::string optionalNumber(const std::optional<double>& value) {
 std::optional<double> numberOrNone(std::string_view text) {
   if (text.empty())
     return std::nullopt;
-  return numberOrZero(text);
+  return text::numberOrZero(text);
 }
 
 } // namespace
@@ -160,11 +160,11 @@ bool saveLoanForm(AppStore& store, const std::string& editId, const LoanForm& fo
   auto fill = [&](Loan& l) {
     l.name = form.name;
     l.lender = form.lender;
-    l.principal = numberOrZero(form.principal);
-    l.outstanding = numberOrZero(form.outstanding);
-    l.interestRate = numberOrZero(form.interestRate);
-    l.emi = numberOrZero(form.emi);
-    l.emiDay = numberOrZero(form.emiDay);
+    l.principal = text::numberOrZero(form.principal);
+    l.outstanding = text::numberOrZero(form.outstanding);
+    l.interestRate = text::numberOrZero(form.interestRate);
+    l.emi = text::numberOrZero(form.emi);
+    l.emiDay = text::numberOrZero(form.emiDay);
     l.startDate = form.startDate;
     l.endDate = form.endDate;
     l.type = form.type;
@@ -198,9 +198,9 @@ bool savePolicyForm(AppStore& store, const std::string& editId, const PolicyForm
     p.provider = form.provider;
     p.policyNumber = form.policyNumber;
     p.type = form.type;
-    p.premium = numberOrZero(form.premium);
+    p.premium = text::numberOrZero(form.premium);
     p.premiumFrequency = form.premiumFrequency;
-    p.coverageAmount = numberOrZero(form.coverageAmount);
+    p.coverageAmount = text::numberOrZero(form.coverageAmount);
     p.nominee = form.nominee;
     p.startDate = form.startDate;
     p.renewalDate = form.renewalDate;
@@ -231,12 +231,12 @@ bool saveChitForm(AppStore& store, const std::string& editId, const ChitForm& fo
   auto fill = [&](ChitFund& c) {
     c.name = form.name;
     c.organizer = form.organizer;
-    c.totalAmount = numberOrZero(form.totalAmount);
-    c.monthlyInstallment = numberOrZero(form.monthlyInstallment);
-    c.durationMonths = numberOrZero(form.durationMonths);
-    c.membersCount = numberOrZero(form.membersCount);
+    c.totalAmount = text::numberOrZero(form.totalAmount);
+    c.monthlyInstallment = text::numberOrZero(form.monthlyInstallment);
+    c.durationMonths = text::numberOrZero(form.durationMonths);
+    c.membersCount = text::numberOrZero(form.membersCount);
     c.startDate = form.startDate;
-    c.bidDate = numberOrZero(form.bidDate);
+    c.bidDate = text::numberOrZero(form.bidDate);
     c.wonMonth = numberOrNone(form.wonMonth);
     c.wonAmount = numberOrNone(form.wonAmount);
     c.status = form.status;

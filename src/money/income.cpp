@@ -2,8 +2,8 @@
 
 #include "core/dates.h"
 #include "core/money.h"
+#include "core/text.h"
 #include "finance.h"
-#include "routine/goals.h"
 #include "store/actions.h"
 #include "store/app_store.h"
 
@@ -80,9 +80,9 @@ bool saveIncomeSourceForm(AppStore& store, const IncomeSourceForm& form) {
   IncomeSource s;
   s.name = form.name;
   s.type = form.type;
-  s.amount = numberOrZero(form.amount);
+  s.amount = text::numberOrZero(form.amount);
   s.frequency = form.frequency;
-  s.paymentDay = numberOrZero(form.paymentDay);
+  s.paymentDay = text::numberOrZero(form.paymentDay);
   s.account = form.account;
   s.isActive = true;
   addIncomeSource(store, s);
@@ -102,7 +102,7 @@ bool saveIncomeLogForm(AppStore& store, const IncomeLogForm& form) {
   if (!form.sourceId.empty())
     l.sourceId = form.sourceId;
   l.type = form.type;
-  l.amount = numberOrZero(form.amount);
+  l.amount = text::numberOrZero(form.amount);
   l.description = form.description;
   l.date = form.date;
   l.month = form.date.substr(0, 7);

@@ -3,8 +3,8 @@
 #include "core/clock.h"
 #include "core/dates.h"
 #include "core/money.h"
+#include "core/text.h"
 #include "finance.h"
-#include "routine/goals.h"
 #include "store/actions.h"
 #include "store/app_store.h"
 
@@ -167,13 +167,13 @@ bool saveInvestmentForm(AppStore& store, const std::string& editId, const Invest
   auto fill = [&](Investment& i) {
     i.name = form.name;
     i.type = form.type;
-    i.investedAmount = numberOrZero(form.investedAmount);
-    i.currentValue = numberOrZero(form.currentValue);
+    i.investedAmount = text::numberOrZero(form.investedAmount);
+    i.currentValue = text::numberOrZero(form.currentValue);
     i.platform = form.platform;
     i.startDate = form.startDate;
     i.isSip = form.isSip;
-    i.sipAmount = numberOrZero(form.sipAmount);
-    i.sipDay = numberOrZero(form.sipDay);
+    i.sipAmount = text::numberOrZero(form.sipAmount);
+    i.sipDay = text::numberOrZero(form.sipDay);
     i.status = form.status;
     i.notes = form.notes;
     i.units = form.units;
@@ -189,7 +189,7 @@ bool saveInvestmentForm(AppStore& store, const std::string& editId, const Invest
 bool saveValueForm(AppStore& store, const std::string& investmentId, const ValueForm& form) {
   if (form.value.empty())
     return false;
-  logInvestmentValue(store, investmentId, numberOrZero(form.value), form.note);
+  logInvestmentValue(store, investmentId, text::numberOrZero(form.value), form.note);
   return true;
 }
 

@@ -18,13 +18,6 @@ using ui::qs;
 
 namespace {
 
-std::vector<ui::Choice> choicesOf(const auto& keys) {
-  std::vector<ui::Choice> out;
-  for (std::string_view k : keys)
-    out.push_back({qs(k), qs(k)});
-  return out;
-}
-
 ui::CardRow describe(const Event& e, const std::string& currency) {
   ui::CardRow row;
   row.id = e.id;
@@ -161,10 +154,12 @@ void EventsPage::openDialog(const std::string& editId) {
                             editing ? formOf(*editing)
                                     : newEventForm(dates::utcDateKey(store_.clock().now())));
   EventDialog* d = dialog_;
-  d->addFields("Title *", d->text(&EventForm::title, "e.g. Priya's wedding"), "Type",
-               d->combo(&EventForm::eventType, choicesOf(kEventTypes)));
+  d->addFields(
+      "Title *", d->text(&EventForm::title, "e.g. Priya's wedding"), "Type",
+      d->combo(&EventForm::eventType, ui::choicesOf({kEventTypes.begin(), kEventTypes.end()})));
   d->addFields("Person Name", d->text(&EventForm::personName), "Relation",
-               d->combo(&EventForm::relation, choicesOf(kEventRelations)));
+               d->combo(&EventForm::relation,
+                        ui::choicesOf({kEventRelations.begin(), kEventRelations.end()})));
   d->addFields("Event Date", d->date(&EventForm::eventDate), qs("Total Spent (" + currency + ")"),
                d->number(&EventForm::totalSpent));
   d->addFields(qs("My Contribution (" + currency + ")"), d->number(&EventForm::myContribution),

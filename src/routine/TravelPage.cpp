@@ -22,13 +22,6 @@ using ui::row;
 
 namespace {
 
-std::vector<ui::Choice> choicesOf(const auto& keys) {
-  std::vector<ui::Choice> out;
-  for (std::string_view k : keys)
-    out.push_back({qs(k), qs(k)});
-  return out;
-}
-
 // A trip card's head: a row that opens and closes the details by click, Enter or Space.
 class TripHead : public QFrame {
 public:
@@ -256,8 +249,9 @@ void TravelPage::openTripDialog(const std::string& editId) {
                            editing ? formOf(*editing) : TripForm{});
   d->addFields("Trip Title *", d->text(&TripForm::title, "e.g. Goa getaway"), "Emoji",
                d->text(&TripForm::emoji));
-  d->addFields("Destination", d->text(&TripForm::destination), "Type",
-               d->combo(&TripForm::tripType, choicesOf(kTripTypes)));
+  d->addFields(
+      "Destination", d->text(&TripForm::destination), "Type",
+      d->combo(&TripForm::tripType, ui::choicesOf({kTripTypes.begin(), kTripTypes.end()})));
   d->addFields("Start Date", d->date(&TripForm::startDate), "End Date",
                d->date(&TripForm::endDate));
   d->addFields(qs("Budget (" + currency + ")"), d->number(&TripForm::budget), "With Whom",
@@ -278,7 +272,9 @@ void TravelPage::openExpenseDialog(const std::string& tripId) {
   const std::string currency = currencyOf(store_.state());
   auto* d = new ExpenseDialog(this, "Add Expense", "Save",
                               newTravelExpenseForm(dates::utcDateKey(store_.clock().now())));
-  d->addFields("Category", d->combo(&TravelExpenseForm::category, choicesOf(kTravelCategories)),
+  d->addFields("Category",
+               d->combo(&TravelExpenseForm::category,
+                        ui::choicesOf({kTravelCategories.begin(), kTravelCategories.end()})),
                qs("Amount (" + currency + ") *"), d->number(&TravelExpenseForm::amount));
   d->addFields("Date", d->date(&TravelExpenseForm::date), "Paid By",
                d->text(&TravelExpenseForm::paidBy));

@@ -2,6 +2,7 @@
 
 #include "core/json.h"
 #include "core/money.h"
+#include "core/text.h"
 #include "goals.h"
 #include "store/actions.h"
 #include "store/app_store.h"
@@ -90,9 +91,9 @@ void saveEventForm(AppStore& store, const std::string& editId, const EventForm& 
     e.personName = form.personName;
     e.relation = form.relation;
     e.eventDate = form.eventDate;
-    e.totalSpent = numberOrZero(form.totalSpent);
-    e.myContribution = numberOrZero(form.myContribution);
-    e.theirContribution = numberOrZero(form.theirContribution);
+    e.totalSpent = text::numberOrZero(form.totalSpent);
+    e.myContribution = text::numberOrZero(form.myContribution);
+    e.theirContribution = text::numberOrZero(form.theirContribution);
     e.notes = form.notes;
   };
   if (editId.empty()) {

@@ -184,16 +184,4 @@ void saveGoalForm(AppStore& store, const std::string& editId, const GoalForm& fo
   }
 }
 
-double numberOrZero(std::string_view text) {
-  const std::string t = text::trimmed(text);
-  if (t.empty())
-    return 0;
-  // from_chars, not strtod: the process locale must not change what a decimal point is.
-  double v = 0;
-  const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (error != std::errc() || !std::isfinite(v))
-    return 0;
-  return v;
-}
-
 } // namespace tavelo

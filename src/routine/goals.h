@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dates.h"
+#include "core/text.h"
 #include "goal_records.h"
 
 #include <array>
@@ -91,7 +92,6 @@ bool canSave(const GoalForm& form);
 // completedAt stay. Does nothing when the trimmed title is empty.
 void saveGoalForm(AppStore& store, const std::string& editId, const GoalForm& form);
 
-// A typed number as the page reads it: a decimal number, else 0.
-double numberOrZero(std::string_view text);
+using text::numberOrZero;
 
 } // namespace tavelo

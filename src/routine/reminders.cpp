@@ -50,13 +50,6 @@ std::string_view typeIcon(std::string_view type) {
   return {};
 }
 
-std::string capitalised(std::string_view key) {
-  std::string out(key);
-  if (!out.empty() && out[0] >= 'a' && out[0] <= 'z')
-    out[0] = static_cast<char>(out[0] - 'a' + 'A');
-  return out;
-}
-
 Reminder addReminder(AppStore& store, Reminder reminder) {
   reminder.id = store.newId();
   reminder.images.clear();

@@ -2,6 +2,7 @@
 
 #include "core/collection.h"
 #include "core/dates.h"
+#include "core/text.h"
 #include "reminder_records.h"
 
 #include <array>
@@ -36,8 +37,7 @@ inline constexpr std::array<std::string_view, 5> kReminderRecurrences{"none", "d
 std::string_view categoryColour(std::string_view category);
 // "📅" event, "🎂" birthday, "✅" task; empty for anything else.
 std::string_view typeIcon(std::string_view type);
-// "personal" → "Personal", as the form's choices and the tabs show a key.
-std::string capitalised(std::string_view key);
+using text::capitalised;
 
 // Store actions: each is one change and one write.
 

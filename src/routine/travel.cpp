@@ -133,7 +133,7 @@ void saveTripForm(AppStore& store, const std::string& editId, const TripForm& fo
     t.tripType = form.tripType;
     t.startDate = form.startDate;
     t.endDate = form.endDate;
-    t.budget = numberOrZero(form.budget);
+    t.budget = text::numberOrZero(form.budget);
     t.withWhom = form.withWhom;
     t.notes = form.notes;
   };
@@ -163,7 +163,7 @@ void saveTravelExpenseForm(AppStore& store, const std::string& tripId,
   TravelExpense e;
   e.tripId = tripId;
   e.category = form.category;
-  e.amount = numberOrZero(form.amount);
+  e.amount = text::numberOrZero(form.amount);
   e.date = form.date;
   e.paidBy = form.paidBy;
   e.description = form.description;

@@ -125,7 +125,7 @@ void readList(json::Value& list, std::string_view name, AppState& into) {
   std::vector<json::Element> elements;
   elements.reserve(list.asArray().size());
   for (json::Value& record : list.array())
-    elements.push_back(json::Element{std::move(record), {}, false});
+    elements.emplace_back().value = std::move(record);
   persisted(name).readList(into, elements);
 }
 
