@@ -121,6 +121,12 @@ void setBudget(AppStore& store, const std::string& category, double limit) {
   updateState(store, [&](AppState& s) { s.budgets = s.budgets.appended(budget); });
 }
 
+std::string amountFieldText(double value) {
+  std::string text = money::grouped(value);
+  text.erase(std::remove(text.begin(), text.end(), ','), text.end());
+  return text;
+}
+
 TransactionForm newTransactionForm(std::string todayKey) {
   TransactionForm form;
   form.date = std::move(todayKey);

@@ -80,6 +80,9 @@ struct TransactionForm {
 };
 // A fresh form dated `todayKey`.
 TransactionForm newTransactionForm(std::string todayKey);
+
+// An amount as a form field holds it: "1234.5" (two decimals at most, no grouping).
+std::string amountFieldText(double value);
 // Choosing a type also chooses that type's first category.
 void chooseType(TransactionForm& form, std::string_view type);
 // Adds the transaction (note trimmed) when the amount reads above 0; false otherwise.
