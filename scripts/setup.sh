@@ -14,6 +14,7 @@ packages=(
   fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
   xvfb xauth x11-utils dbus dbus-x11
   desktop-file-utils appstream dpkg-dev
+  qt6-pdf-dev libpocketsphinx-dev pocketsphinx-en-us espeak-ng poppler-utils
 )
 
 missing=()
