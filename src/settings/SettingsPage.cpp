@@ -3,6 +3,7 @@
 #include "PeopleCardPage.h"
 #include "SyncPreviewPage.h"
 #include "host/platform.h"
+#include "sample_data.h"
 #include "shell/backup_dialog.h"
 #include "shell/pin_card.h"
 #include "shell/sound_cues.h"
@@ -197,6 +198,7 @@ SettingsPage::SettingsPage(PageContext& context, QWidget* parent)
   sync_ = new SyncCard(store_, platform_, cards);
   c->addWidget(sync_);
 
+  c->addWidget(buildGetStartedCard());
   c->addWidget(buildDiagnosticsCard());
   c->addWidget(buildBackupCard());
 
@@ -501,6 +503,46 @@ void SettingsPage::rebuildTemplates(const AppState& state) {
   // The list is replaced before the card hides, so focus on its last "×" can move on.
   ui::replaceKeepingFocus(templatesBox_, templateList_, list, newTag_);
   templatesCard_->setVisible(!state.templates.empty());
+}
+
+// Get started -----------------------------------------------------------------------------------
+
+QWidget* SettingsPage::buildGetStartedCard() {
+  auto* card = new QFrame();
+  QVBoxLayout* c = makeSettingsCard(card, qs("🚀 Get started"),
+                                    "Tools for exploring Tavelo before you commit your real data.");
+  auto* r = row(8);
+  sampleData_ = ui::button({}, "btn btn-outline btn-sm", card);
+  connect(sampleData_, &QPushButton::clicked, this, [this] {
+    if (!samplePresent_) {
+      loadSampleData(store_);
+      samplePresent_ = true;
+      playEffect(store_, platform_, EffectCue::Unlock);
+    } else {
+      if (!platform_.askYesNo(std::string(kRemoveSampleQuestion)))
+        return;
+      removeSampleData(store_);
+      samplePresent_ = false;
+      playEffect(store_, platform_, EffectCue::Save);
+    }
+    refreshSampleButton();
+  });
+  QPushButton* replay =
+      ui::button(qs("👋 Replay first-launch tour"), "btn btn-outline btn-sm", card);
+  connect(replay, &QPushButton::clicked, this,
+          [this] { updateSettings(store_, [](Settings& s) { s.tourCompleted = false; }); });
+  r->addWidget(sampleData_);
+  r->addWidget(replay);
+  r->addStretch(1);
+  c->addLayout(r);
+  samplePresent_ = sampleDataPresent(store_.state());
+  refreshSampleButton();
+  return card;
+}
+
+void SettingsPage::refreshSampleButton() {
+  sampleData_->setText(samplePresent_ ? qs("🗑 Remove sample data") : qs("🎲 Load sample data"));
+  sampleData_->setAccessibleName(sampleData_->text());
 }
 
 // Diagnostics and backup ------------------------------------------------------------------------

@@ -78,6 +78,8 @@ private:
   QWidget* buildSoundCard();
   QWidget* buildTagsCard();
   QWidget* buildTemplatesCard();
+  QWidget* buildGetStartedCard();
+  void refreshSampleButton();
   QWidget* buildDiagnosticsCard();
   QWidget* buildBackupCard();
   void refreshProfile(const Profile& profile);
@@ -118,6 +120,9 @@ private:
   QWidget* templateList_ = nullptr;
 
   SyncCard* sync_;
+
+  QPushButton* sampleData_;
+  bool samplePresent_ = false; // tested when the page opens, then kept by the page
 
   QPushButton* exportCrashLog_;
   QPushButton* clearCrashLog_;

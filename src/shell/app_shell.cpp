@@ -67,6 +67,14 @@ AppShell::AppShell(AppStore& store, Platform& platform, QWidget* parent)
 
   notifications_ = new NotificationLoop(store_, platform_, locked_, this);
   connect(this, &AppShell::lockedChanged, notifications_, &NotificationLoop::setLocked);
+  // The tour stays above the search palette and quick capture.
+  connect(this, &AppShell::searchOpenChanged, this, [this] { updateTour(); });
+  connect(this, &AppShell::quickAddOpenChanged, this, [this] { updateTour(); });
+  // Once the shell sits in its window, so that the tour covers the window's other overlays too.
+  QTimer::singleShot(0, this, [this] {
+    tourReady_ = true;
+    updateTour();
+  });
 }
 
 AppShell::~AppShell() {
@@ -91,6 +99,25 @@ void AppShell::onChange(const AppState& next, const AppState& previous) {
     setLocked(next.pinEnabled);
   if (next.page != previous.page || std::string(viewIdFor(next.page)) != viewId_)
     showPage(next.page);
+  if (next.settings->tourCompleted != previous.settings->tourCompleted)
+    updateTour();
+}
+
+void AppShell::updateTour() {
+  if (!tourReady_)
+    return;
+  const bool wanted = !locked_ && !store_.state().settings->tourCompleted;
+  if (!wanted) {
+    if (tour_)
+      tour_->deleteLater();
+    tour_ = nullptr;
+    return;
+  }
+  if (!tour_) {
+    tour_ = new WelcomeTour(store_, overlayHost());
+    tour_->show();
+  }
+  tour_->raise();
 }
 
 void AppShell::setLocked(bool locked) {
@@ -111,6 +138,7 @@ void AppShell::setLocked(bool locked) {
     stack_->setCurrentWidget(unlockedView_);
   }
   emit lockedChanged(locked);
+  updateTour();
   if (!locked)
     runStartOfDayTasks(store_);
 }

@@ -2,6 +2,7 @@
 
 #include "page_registry.h"
 #include "store/app_store.h"
+#include "welcome_tour.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -37,6 +38,8 @@ public:
 
   Sidebar* sidebar() const { return sidebar_; }
   NotificationLoop* notificationLoop() const { return notifications_; }
+  // The first-use tour while it shows (unlocked and not yet completed), else null.
+  WelcomeTour* tour() const { return tour_; }
   // The view of the current page (null while none is shown).
   QWidget* pageView() const { return page_; }
   QString pageViewId() const { return QString::fromStdString(viewId_); }
@@ -60,6 +63,7 @@ private:
   void showPage(const std::string& pageId);
   void buildPendingPage();
   void applyThemeFrom(const AppState& state);
+  void updateTour();
 
   AppStore& store_;
   Platform& platform_;
@@ -76,12 +80,14 @@ private:
   NotificationLoop* notifications_;
   QScrollArea* main_;
   QPointer<QWidget> page_;
+  QPointer<WelcomeTour> tour_;
   std::string viewId_;
   std::string pendingViewId_;
 
   bool locked_ = false;
   bool searchOpen_ = false;
   bool quickAddOpen_ = false;
+  bool tourReady_ = false;
 };
 
 } // namespace tavelo

@@ -330,6 +330,11 @@ QString styleSheetFor(const ThemeTokens& t) {
                                "max-width: 28px; min-height: 28px; max-height: 28px;");
   rule(cls("modal-close") + ":hover", "background: " + bgCard2 + "; color: " + text1 + ";");
 
+  // The welcome tour: its emoji drawn large and the step dots.
+  rule(cls("tour-emoji"), "font-size: 48px;");
+  rule(cls("tour-dot"), "background: " + border2 + "; border: none; border-radius: 4px;");
+  rule(cls("tour-dot") + "[active=\"true\"]", "background: " + primary + ";");
+
   // Person filter and avatar picker.
   rule(cls("person-chip"), "background: " + bgCard + "; border: 1px solid " + border +
                                "; border-radius: 14px; padding: 5px 12px; font-size: 12px; "

@@ -49,6 +49,9 @@ protected:
   Page& openPage(const std::string& module, const std::string& pageId, QSize size = {1200, 800}) {
     if (!module.empty())
       setModule(*f.store, module);
+    // A returning user: the first-use tour would cover the page.
+    if (!showTour && !f.store->state().settings->tourCompleted)
+      updateSettings(*f.store, [](Settings& s) { s.tourCompleted = true; });
     shell = std::make_unique<AppShell>(*f.store, platform);
     shell->resize(size);
     shell->show();
@@ -125,6 +128,7 @@ protected:
   StoreFixture f;
   FakePlatform platform{&f.local};
   std::unique_ptr<AppShell> shell;
+  bool showTour = false; // true: a first start, with the welcome tour over the page
 };
 
 } // namespace tavelo::testing
