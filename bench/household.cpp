@@ -509,6 +509,59 @@ void seedEventsAndChores(AppState& s, const std::string& today) {
   });
 }
 
+void seedVehicles(AppState& s, const std::string& today) {
+  const char* const types[] = {"car", "bike", "scooter", "truck", "other", "car"};
+  s.vehicles = records<Vehicle>(6, [&](int i) {
+    Vehicle v;
+    v.id = "veh" + std::to_string(i);
+    v.name = "Vehicle " + std::to_string(i);
+    v.type = types[i];
+    v.make = "Make " + std::to_string(i);
+    v.model = "Model " + std::to_string(i);
+    v.year = 2015 + i;
+    v.regNumber = "MH12AB" + std::to_string(1000 + i);
+    v.currentKm = 40000 + i * 5000;
+    v.serviceDueKm = 42000 + i * 5000;
+    v.insuranceExpiry = daysBefore(today, -20 - i * 10);
+    v.pucExpiry = daysBefore(today, -10 - i * 5);
+    v.serviceDueDate = daysBefore(today, -25 + i);
+    v.createdAt = "2024-01-0" + std::to_string(1 + i) + "T08:00:00.000Z";
+    return v;
+  });
+  // Six years of fuel and upkeep: about two entries a week per vehicle.
+  const char* const logTypes[] = {"fuel", "fuel", "fuel", "service", "insurance", "fine", "other"};
+  s.vehicleLogs = records<VehicleLog>(4000, [&](int i) {
+    VehicleLog l;
+    l.id = "vl" + std::to_string(i);
+    l.vehicleId = "veh" + std::to_string(i % 6);
+    l.logType = logTypes[i % 7];
+    l.amount = 500 + (i * 37) % 4000;
+    if (i % 3)
+      l.kmReading = 40000 - i * 3;
+    l.date = daysBefore(today, i / 2);
+    l.description = i % 4 ? "Fill-up at station " + std::to_string(i % 13) : "";
+    return l;
+  });
+  const char* const docTypes[] = {"rc", "insurance", "puc", "service", "tax", "other"};
+  // Documents with a small file each: the page must never decode them to list them.
+  const std::string file = "data:image/png;base64," + std::string(4000, 'A');
+  s.vehicleDocuments = records<VehicleDocument>(60, [&](int i) {
+    VehicleDocument d;
+    d.id = "vd" + std::to_string(i);
+    d.vehicleId = "veh" + std::to_string(i % 6);
+    d.title = "Document " + std::to_string(i);
+    d.docType = i % 7 == 6 ? "permit" : docTypes[i % 6];
+    d.fileName = "scan" + std::to_string(i) + ".png";
+    d.mimeType = "image/png";
+    d.dataUri = file;
+    d.sizeBytes = 3000;
+    d.expiryDate = i % 2 ? daysBefore(today, -i) : "";
+    d.notes = i % 3 ? "" : "Kept in the glovebox";
+    d.createdAt = "2025-0" + std::to_string(1 + i % 9) + "-10T08:00:00.000Z";
+    return d;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -530,6 +583,7 @@ AppState household(const std::string& todayKey) {
   seedDietAndWorkouts(s, todayKey);
   seedTravel(s, todayKey);
   seedEventsAndChores(s, todayKey);
+  seedVehicles(s, todayKey);
   return s;
 }
 

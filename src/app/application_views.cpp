@@ -13,6 +13,7 @@
 #include "money/FinancePage.h"
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
+#include "money/VehiclesPage.h"
 #include "money/recurring_expenses.h"
 #include "routine/CalendarPage.h"
 #include "routine/EventsPage.h"
@@ -54,6 +55,7 @@ void registerApplicationViews() {
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
   registerPageView("finance", [](PageContext& c) { return new FinancePage(c); });
+  registerPageView("vehicle", [](PageContext& c) { return new VehiclesPage(c); });
   registerPageView("travel", [](PageContext& c) { return new TravelPage(c); });
   registerPageView("events", [](PageContext& c) { return new EventsPage(c); });
   registerPageView("calendar", [](PageContext& c) { return new CalendarPage(c); });

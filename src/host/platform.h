@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -52,6 +53,16 @@ public:
   // ("data:image/jpeg;base64,…"). Throws std::runtime_error with a message ready to show when the
   // file is not a picture. Called away from the window's thread: must not touch widgets.
   virtual std::string prepareImage(const std::string& path) = 0;
+  // Lets the user pick one document (pictures and PDF files) and returns its path; empty when
+  // cancelled.
+  virtual std::string pickDocumentFile() = 0;
+  // The whole file at `path`, or nullopt, reading nothing, when it is larger than `limit` bytes.
+  // Throws std::runtime_error with a message ready to show when it cannot be read. Called away
+  // from the window's thread: must not touch widgets.
+  virtual std::optional<std::string> readFile(const std::string& path, std::size_t limit) = 0;
+  // Offers `bytes` for saving under `suggestedName` (any kind of file); written exactly.
+  virtual SaveResult saveFileCopy(const std::string& suggestedName, const std::string& bytes) = 0;
+
   // The text of the picture at `imagePath`, read by the OCR engine with its English data; the
   // engine starts at the first call and is kept. Blocks while it reads, so call it away from the
   // window's thread (calls are thread-safe and wait for one another). Throws std::runtime_error

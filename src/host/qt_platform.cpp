@@ -115,22 +115,63 @@ std::string writeTextFileAtomically(const QString& path, const std::string& text
   return {};
 }
 
-SaveResult QtPlatform::saveTextFile(const std::string& suggestedName, const std::string& mediaType,
-                                    const std::string& text) {
+namespace {
+
+// Asks where to save (starting in the documents folder) and writes `bytes` there exactly.
+SaveResult saveThroughDialog(QWidget* window, const std::string& suggestedName,
+                             const QString& filter, const std::string& bytes) {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QDir(folder).exists())
     folder = QDir::homePath();
-  const QString filter =
-      mediaType == "application/json" ? "JSON files (*.json)" : "Text files (*.txt)";
   const QString path = QFileDialog::getSaveFileName(
-      window_, "Save file", QDir(folder).filePath(QString::fromStdString(suggestedName)), filter);
+      window, "Save file", QDir(folder).filePath(QString::fromStdString(suggestedName)), filter);
   if (path.isEmpty())
     return SaveResult{SaveResult::Outcome::Cancelled, {}};
-  std::string error = writeTextFileAtomically(path, text);
+  std::string error = writeTextFileAtomically(path, bytes);
   if (!error.empty())
     return SaveResult{SaveResult::Outcome::Failed,
                       "Could not save " + QFileInfo(path).fileName().toStdString() + ": " + error};
   return SaveResult{SaveResult::Outcome::Saved, {}};
+}
+
+} // namespace
+
+SaveResult QtPlatform::saveTextFile(const std::string& suggestedName, const std::string& mediaType,
+                                    const std::string& text) {
+  const QString filter =
+      mediaType == "application/json" ? "JSON files (*.json)" : "Text files (*.txt)";
+  return saveThroughDialog(window_, suggestedName, filter, text);
+}
+
+SaveResult QtPlatform::saveFileCopy(const std::string& suggestedName, const std::string& bytes) {
+  return saveThroughDialog(window_, suggestedName, "All files (*)", bytes);
+}
+
+std::string QtPlatform::pickDocumentFile() {
+  QStringList patterns;
+  for (const std::string& pattern : images::offeredImagePatterns())
+    patterns << QString::fromStdString(pattern);
+  patterns << "*.pdf";
+  return QFileDialog::getOpenFileName(
+             window_, "Choose file", QDir::homePath(),
+             QStringLiteral("Images and PDF files (%1)").arg(patterns.join(' ')))
+      .toStdString();
+}
+
+std::optional<std::string> QtPlatform::readFile(const std::string& path, std::size_t limit) {
+  QFile file(QString::fromStdString(path));
+  const std::string name = QFileInfo(file).fileName().toStdString();
+  if (!file.open(QIODevice::ReadOnly))
+    throw std::runtime_error("Could not read " + name + ": " + file.errorString().toStdString());
+  if (file.size() > static_cast<qint64>(limit))
+    return std::nullopt;
+  // At most one byte more than allowed: a file that grew since is refused all the same.
+  const QByteArray bytes = file.read(static_cast<qint64>(limit) + 1);
+  if (file.error() != QFileDevice::NoError)
+    throw std::runtime_error("Could not read " + name + ": " + file.errorString().toStdString());
+  if (static_cast<std::size_t>(bytes.size()) > limit)
+    return std::nullopt;
+  return bytes.toStdString();
 }
 
 std::optional<OpenedFile> QtPlatform::openTextFile(const std::string& extension) {

@@ -33,6 +33,9 @@ public:
   std::vector<std::string> pickImageFiles(bool several) override;
   std::string prepareImage(const std::string& path) override;
   std::string recognizeText(const std::string& imagePath) override;
+  std::string pickDocumentFile() override;
+  std::optional<std::string> readFile(const std::string& path, std::size_t limit) override;
+  SaveResult saveFileCopy(const std::string& suggestedName, const std::string& bytes) override;
   void writeClipboard(const std::string& text) override;
   void openWebLink(const std::string& url) override;
   bool prefersLightScheme() override;

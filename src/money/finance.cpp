@@ -17,17 +17,6 @@ template <class Record> Record stamped(AppStore& store, Record fields) {
   return fields;
 }
 
-// "" for none, as the won fields show a stored null or 0.
-std::string optionalNumber(const std::optional<double>& value) {
-  return isSet(value) ? formNumber(*value) : std::string();
-}
-
-std::optional<double> numberOrNone(std::string_view text) {
-  if (text.empty())
-    return std::nullopt;
-  return text::numberOrZero(text);
-}
-
 } // namespace
 
 // --- Store actions ------------------------------------------------------------------------------
@@ -135,6 +124,16 @@ std::string premiumLine(const InsurancePolicy& policy, std::string_view currency
 
 bool isSet(const std::optional<double>& value) {
   return value && *value != 0;
+}
+
+std::string optionalNumber(const std::optional<double>& value) {
+  return isSet(value) ? formNumber(*value) : std::string();
+}
+
+std::optional<double> numberOrNone(std::string_view text) {
+  if (text.empty())
+    return std::nullopt;
+  return text::numberOrZero(text);
 }
 
 // --- Forms --------------------------------------------------------------------------------------

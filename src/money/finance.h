@@ -75,6 +75,10 @@ std::string premiumLine(const InsurancePolicy& policy, std::string_view currency
 
 // A won month or amount counts only when set and not 0.
 bool isSet(const std::optional<double>& value);
+// "" for none, as a form shows a stored null or 0.
+std::string optionalNumber(const std::optional<double>& value);
+// An empty field is none; anything else reads as a number (0 when it is not one).
+std::optional<double> numberOrNone(std::string_view text);
 
 // --- Forms --------------------------------------------------------------------------------------
 

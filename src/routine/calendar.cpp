@@ -5,16 +5,6 @@
 
 namespace tavelo {
 
-namespace {
-
-// A member of a record that is still kept as its JSON object.
-std::string textOf(const JsonRecord& record, std::string_view name) {
-  const json::Value* v = record.find(name);
-  return v && v->isString() ? v->asString() : std::string();
-}
-
-} // namespace
-
 std::map<std::string, std::vector<CalendarItem>>
 calendarItems(const AppState& state, std::string_view firstKey, std::string_view lastKey) {
   std::map<std::string, std::vector<CalendarItem>> days;
@@ -38,11 +28,10 @@ calendarItems(const AppState& state, std::string_view firstKey, std::string_view
         "Subscriptions");
   for (const Event& e : state.events)
     add(e.eventDate, "🎊", "#EC4899", e.title + " · " + e.personName, "Events");
-  for (const JsonRecord& v : state.vehicles) {
-    const std::string name = textOf(v, "name");
-    add(textOf(v, "pucExpiry"), "🚗", "#06B6D4", name + " PUC", "Vehicle");
-    add(textOf(v, "insuranceExpiry"), "🚗", "#06B6D4", name + " insurance", "Vehicle");
-    add(textOf(v, "serviceDueDate"), "🔧", "#06B6D4", name + " service", "Vehicle");
+  for (const Vehicle& v : state.vehicles) {
+    add(v.pucExpiry, "🚗", "#06B6D4", v.name + " PUC", "Vehicle");
+    add(v.insuranceExpiry, "🚗", "#06B6D4", v.name + " insurance", "Vehicle");
+    add(v.serviceDueDate, "🔧", "#06B6D4", v.name + " service", "Vehicle");
   }
   for (const InsurancePolicy& p : state.insurance)
     add(p.renewalDate, "🛡", "#8B5CF6", p.name, "Insurance");

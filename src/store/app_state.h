@@ -15,6 +15,7 @@
 #include "money/recurring_expense_records.h"
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
+#include "money/vehicle_records.h"
 #include "routine/chore_records.h"
 #include "routine/event_records.h"
 #include "routine/goal_records.h"
@@ -139,9 +140,9 @@ struct AppState {
   Collection<BabyMilestone> babyMilestones;
   Collection<DietMeal> dietMeals;
   Collection<DietExercise> dietExercises;
-  Collection<JsonRecord> vehicles;
-  Collection<JsonRecord> vehicleLogs;
-  Collection<JsonRecord> vehicleDocuments;
+  Collection<Vehicle> vehicles;
+  Collection<VehicleLog> vehicleLogs;
+  Collection<VehicleDocument> vehicleDocuments;
   Collection<MealPlan> mealPlans;
   Collection<TravelTrip> travelTrips;
   Collection<TravelExpense> travelExpenses;

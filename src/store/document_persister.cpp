@@ -296,10 +296,15 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state,
         continue;
       }
     }
+    // A record of a chunk's size or more (an attached file) gets a chunk of its own, so that a
+    // change to its neighbours never rewrites it.
+    const std::size_t bytes = node->jsonText().size() + 1;
+    if (bytes >= kChunkBytes)
+      flush();
     if (pendingCount == 0)
       pendingBegin = i;
     ++pendingCount;
-    pendingBytes += node->jsonText().size() + 1;
+    pendingBytes += bytes;
     ++i;
     if (pendingCount >= kChunkRecords || pendingBytes >= kChunkBytes)
       flush();

@@ -8,48 +8,37 @@ namespace {
 
 constexpr std::array<int, 3> kLeadDays = {30, 7, 1};
 
-// A member of an untyped record as text; empty when missing or not text.
-std::string textOf(const JsonRecord& record, std::string_view name) {
-  const json::Value* v = record.find(name);
-  return v && v->isString() ? v->asString() : std::string();
-}
-
 struct ExpiryItem {
   std::string id, title, body, date;
 };
 
 std::vector<ExpiryItem> expiryItems(const AppState& state) {
   std::vector<ExpiryItem> items;
-  for (const JsonRecord& vehicle : state.vehicles) {
-    const std::string id = textOf(vehicle, "id");
-    std::string label = textOf(vehicle, "name");
+  for (const Vehicle& vehicle : state.vehicles) {
+    const std::string& id = vehicle.id;
+    std::string label = vehicle.name;
     if (label.empty())
-      label = textOf(vehicle, "regNumber");
+      label = vehicle.regNumber;
     if (label.empty())
       label = "Vehicle";
-    if (const std::string d = textOf(vehicle, "insuranceExpiry"); !d.empty())
+    if (const std::string& d = vehicle.insuranceExpiry; !d.empty())
       items.push_back({"veh-ins-" + id, "🚗 " + label + " insurance", "Expires on " + d, d});
-    if (const std::string d = textOf(vehicle, "pucExpiry"); !d.empty())
+    if (const std::string& d = vehicle.pucExpiry; !d.empty())
       items.push_back({"veh-puc-" + id, "🌿 " + label + " PUC", "Expires on " + d, d});
-    if (const std::string d = textOf(vehicle, "serviceDueDate"); !d.empty())
+    if (const std::string& d = vehicle.serviceDueDate; !d.empty())
       items.push_back({"veh-svc-" + id, "🔧 " + label + " service", "Due on " + d, d});
   }
-  for (const JsonRecord& document : state.vehicleDocuments) {
-    const std::string expiry = textOf(document, "expiryDate");
+  for (const VehicleDocument& document : state.vehicleDocuments) {
+    const std::string& expiry = document.expiryDate;
     if (expiry.empty())
       continue;
     // Documents name their vehicle by name only, never by registration number.
     std::string name;
-    const std::string vehicleId = textOf(document, "vehicleId");
-    for (const JsonRecord& vehicle : state.vehicles)
-      if (textOf(vehicle, "id") == vehicleId) {
-        name = textOf(vehicle, "name");
-        break;
-      }
+    if (const Vehicle* vehicle = state.vehicles.findById(document.vehicleId))
+      name = vehicle->name;
     if (name.empty())
       name = "Vehicle";
-    items.push_back({"veh-doc-" + textOf(document, "id"),
-                     "📎 " + name + " — " + textOf(document, "title"),
+    items.push_back({"veh-doc-" + document.id, "📎 " + name + " — " + document.title,
                      "Document expires on " + expiry, expiry});
   }
   return items;

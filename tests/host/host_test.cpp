@@ -182,6 +182,33 @@ TEST(SaveTextFile, AFailedOverwriteKeepsTheOldFile) {
               "failed overwrite scenario passed");
 }
 
+// A file over the limit is refused before it is read; one at the limit comes whole, every byte.
+TEST(ReadFile, RefusesAFileOverTheLimitAndReadsOneAtItWhole) {
+  QTemporaryDir dir;
+  QtPlatform platform(nullptr, {});
+  const QString big = dir.filePath("big.pdf");
+  {
+    QFile file(big);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(26 * 1024 * 1024)); // sparse: nothing is written
+  }
+  EXPECT_EQ(platform.readFile(big.toStdString(), 25 * 1024 * 1024), std::nullopt);
+
+  std::string bytes(1000, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<char>(i * 13);
+  const QString exact = dir.filePath("exact.bin");
+  {
+    QFile file(exact);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  }
+  EXPECT_EQ(platform.readFile(exact.toStdString(), bytes.size()), bytes);
+  EXPECT_EQ(platform.readFile(exact.toStdString(), bytes.size() - 1), std::nullopt);
+  EXPECT_THROW(platform.readFile(dir.filePath("missing.pdf").toStdString(), 100),
+               std::runtime_error);
+}
+
 } // namespace
 } // namespace tavelo
 

@@ -46,8 +46,12 @@ TEST_F(CalendarTest, ItemsOfADayComeInSourceOrderWithEveryDoseLogItsOwn) {
     policy.name = "Health cover";
     policy.renewalDate = d;
     s.insurance = s.insurance.prepended(std::move(policy));
-    s.vehicles = s.vehicles.prepended(json::Object{
-        {"name", "Swift"}, {"pucExpiry", d}, {"insuranceExpiry", d}, {"serviceDueDate", d}});
+    Vehicle v;
+    v.name = "Swift";
+    v.pucExpiry = d;
+    v.insuranceExpiry = d;
+    v.serviceDueDate = d;
+    s.vehicles = s.vehicles.prepended(v);
     Event e;
     e.title = "Moi";
     e.eventDate = d;

@@ -10,6 +10,11 @@ namespace {
 using namespace std::chrono;
 using testing::ScopedTimeZone;
 
+// A record read from its stored members, as the store reads it.
+template <class T> T recordOf(json::Object members) {
+  return codec::fromJson<T>(json::Value(std::move(members)));
+}
+
 // An instant as a UTC day and time of day; each use gives the local time of the test's zone beside.
 dates::Millis utc(year_month_day day, seconds time = {}) {
   return duration_cast<milliseconds>((sys_days(day) + time).time_since_epoch()).count();
@@ -198,8 +203,8 @@ TEST(NotificationCandidates, EachPendingDoseIsShownOnceAtItsLocalTimeInEveryZone
 TEST(NotificationCandidates, RenewalsAtThirtySevenAndOneWholeDaysLeft) {
   ScopedTimeZone zone("Asia/Kolkata"); // UTC+5:30; the expiry is at 2025-07-31 03:30 UTC
   AppState s;
-  s.vehicles = Collection<JsonRecord>{
-      json::Object{{"id", "v1"}, {"name", "Swift"}, {"insuranceExpiry", "2025-07-31"}}};
+  s.vehicles = Collection<Vehicle>{
+      recordOf<Vehicle>({{"id", "v1"}, {"name", "Swift"}, {"insuranceExpiry", "2025-07-31"}})};
   struct Case {
     const char* local; // the time of the row in Kolkata, and the span left until the expiry
     dates::Millis now;
@@ -264,28 +269,32 @@ TEST(NotificationCandidates, RenewalsAtThirtySevenAndOneWholeDaysLeft) {
 TEST(NotificationCandidates, VehicleTitlesAndDocuments) {
   ScopedTimeZone zone("UTC");
   AppState s;
-  s.vehicles = Collection<JsonRecord>{
-      json::Object{{"id", "named"},
-                   {"name", "Activa"},
-                   {"regNumber", "KA01"},
-                   {"pucExpiry", "2026-04-09"},
-                   {"serviceDueDate", "2026-04-09"}},
-      json::Object{
-          {"id", "plate"}, {"name", ""}, {"regNumber", "MH12"}, {"insuranceExpiry", "2026-04-09"}},
-      json::Object{{"id", "bare"}, {"insuranceExpiry", "2026-04-09"}},
-      json::Object{{"id", "bad"}, {"name", "Old"}, {"insuranceExpiry", "someday"}}};
-  s.vehicleDocuments = Collection<JsonRecord>{
-      json::Object{
-          {"id", "d1"}, {"vehicleId", "plate"}, {"title", "RC Book"}, {"expiryDate", "2026-04-09"}},
-      json::Object{{"id", "d2"},
-                   {"vehicleId", "missing"},
-                   {"title", "Permit"},
-                   {"expiryDate", "2026-04-09"}},
-      json::Object{{"id", "d3"},
-                   {"vehicleId", "named"},
-                   {"title", "Pollution"},
-                   {"expiryDate", "2026-04-09"}},
-      json::Object{{"id", "d4"}, {"vehicleId", "named"}, {"title", "No expiry"}}};
+  s.vehicles = Collection<Vehicle>{
+      recordOf<Vehicle>({{"id", "named"},
+                         {"name", "Activa"},
+                         {"regNumber", "KA01"},
+                         {"pucExpiry", "2026-04-09"},
+                         {"serviceDueDate", "2026-04-09"}}),
+      recordOf<Vehicle>({{"id", "plate"},
+                         {"name", ""},
+                         {"regNumber", "MH12"},
+                         {"insuranceExpiry", "2026-04-09"}}),
+      recordOf<Vehicle>({{"id", "bare"}, {"insuranceExpiry", "2026-04-09"}}),
+      recordOf<Vehicle>({{"id", "bad"}, {"name", "Old"}, {"insuranceExpiry", "someday"}})};
+  s.vehicleDocuments = Collection<VehicleDocument>{
+      recordOf<VehicleDocument>({{"id", "d1"},
+                                 {"vehicleId", "plate"},
+                                 {"title", "RC Book"},
+                                 {"expiryDate", "2026-04-09"}}),
+      recordOf<VehicleDocument>({{"id", "d2"},
+                                 {"vehicleId", "missing"},
+                                 {"title", "Permit"},
+                                 {"expiryDate", "2026-04-09"}}),
+      recordOf<VehicleDocument>({{"id", "d3"},
+                                 {"vehicleId", "named"},
+                                 {"title", "Pollution"},
+                                 {"expiryDate", "2026-04-09"}}),
+      recordOf<VehicleDocument>({{"id", "d4"}, {"vehicleId", "named"}, {"title", "No expiry"}})};
   // 2026-04-09 09:00 is 30 days and an hour away.
   const auto candidates = notificationCandidates(s, utc(2026y / 3 / 10, 8h));
   std::vector<std::pair<std::string, std::string>> got;

@@ -182,16 +182,16 @@ TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
 
 TEST(Persistence, CollectionsNotYetTypedRoundTripByteForByte) {
   // Written the way a browser writes: odd numbers, escapes, nesting, nulls, member order.
-  const std::string vehicles =
+  const std::string templates =
       R"([{"id":"v1","name":"Swift \"VXi\"","insuranceExpiry":"2026-04-01","odometer":45210.5,"tiny":1e-7,"big":1e+21,"docs":[{"t":"RC","d":null}],"note":"line\nbreak\t✓ \u0001"},{"z":1,"a":2}])";
   StoreFixture f;
   f.local.rows().version = "0";
-  f.local.rows().chunks[7] = vehicles.substr(1, vehicles.size() - 2);
-  f.local.rows().fields["vehicles"] = DocumentRows::Field{std::nullopt, "7"};
+  f.local.rows().chunks[7] = templates.substr(1, templates.size() - 2);
+  f.local.rows().fields["templates"] = DocumentRows::Field{std::nullopt, "7"};
   AppStore& store = f.reopen();
   setTheme(store, "light");
   const std::string text = assembleDocumentText(f.local.rows());
-  EXPECT_NE(text.find("\"vehicles\":" + vehicles + ","), std::string::npos);
+  EXPECT_NE(text.find("\"templates\":" + templates + ","), std::string::npos);
   EXPECT_EQ(text, serializeDocument(store.state(), true));
   EXPECT_EQ(f.local.rows().chunks.count(7), 1u) << "the unchanged chunk is not rewritten";
 }

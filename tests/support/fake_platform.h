@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -47,6 +48,23 @@ public:
     if (it == preparedImages.end())
       throw std::runtime_error("Could not read " + path + " — not a picture");
     return it->second;
+  }
+  std::string pickDocumentFile() override {
+    ++documentPicks;
+    return documentToPick;
+  }
+  // Runs away from the test's thread, as the real one does: it only reads the script.
+  std::optional<std::string> readFile(const std::string& path, std::size_t limit) override {
+    auto it = files.find(path);
+    if (it == files.end())
+      throw std::runtime_error("Could not read " + path);
+    if (it->second.size() > limit)
+      return std::nullopt;
+    return it->second;
+  }
+  SaveResult saveFileCopy(const std::string& name, const std::string& bytes) override {
+    saved.push_back(SavedFile{name, {}, bytes});
+    return saveResult;
   }
   // Runs away from the test's thread, as the real one does.
   std::string recognizeText(const std::string& imagePath) override {
@@ -156,6 +174,9 @@ public:
   std::vector<std::string> imagesToPick;             // what the image chooser returns
   std::vector<bool> imagePicks;                      // each time it was opened: several allowed
   std::map<std::string, std::string> preparedImages; // path → data URL; other paths fail
+  std::string documentToPick;               // what the document chooser returns ("" cancels)
+  int documentPicks = 0;                    // how often it was opened
+  std::map<std::string, std::string> files; // path → content for readFile; other paths fail
   // What recognizeText answers (it may throw); unset, it reads no text.
   std::function<std::string(const std::string&)> recognizer;
   bool light = false;
