@@ -562,6 +562,60 @@ void seedVehicles(AppState& s, const std::string& today) {
   });
 }
 
+// Savings goals with a few years of contributions, lend / borrow entries and shared bills, and
+// three years of monthly budgets (the forecast lists every budget record).
+void seedWealthAndOwed(AppState& s, const std::string& today) {
+  s.savingsGoals = records<SavingsGoal>(200, [&](int i) {
+    SavingsGoal g;
+    g.id = "sg" + std::to_string(i);
+    g.name = "Goal " + std::to_string(i);
+    g.targetAmount = 50'000 + 1'000 * (i % 40);
+    for (int c = 0; c < 36; ++c)
+      g.contributions.push_back(
+          {g.id + "-" + std::to_string(c), daysBefore(today, 30 * c), 1'500.0, "monthly", {}});
+    g.status = 1'500 * 36 >= g.targetAmount ? "reached" : "active";
+    g.createdAt = daysBefore(today, 1'100) + "T08:00:00.000Z";
+    return g;
+  });
+  const char* const people[] = {"Ravi", "Anu", "Kumar", "Priya", "Suresh", "Meena"};
+  s.lendBorrow = records<LendBorrowEntry>(2'000, [&](int i) {
+    LendBorrowEntry e;
+    e.id = "lb" + std::to_string(i);
+    e.personName = people[i % 6];
+    e.direction = i % 3 == 0 ? "borrowed" : "lent";
+    e.amount = 200 + 50 * (i % 30);
+    e.date = daysBefore(today, i);
+    e.note = i % 4 == 0 ? "" : "for groceries";
+    e.settled = i % 5 != 0;
+    if (e.settled)
+      e.settledAt = daysBefore(today, i / 2) + "T10:00:00.000Z";
+    e.createdAt = e.date + "T09:00:00.000Z";
+    return e;
+  });
+  s.billSplits = records<BillSplit>(1'000, [&](int i) {
+    BillSplit b;
+    b.id = "bs" + std::to_string(i);
+    b.title = "Dinner " + std::to_string(i);
+    b.date = daysBefore(today, i);
+    b.payerName = "Me";
+    b.totalAmount = 1'200;
+    for (int p = 0; p < 4; ++p)
+      b.participants.push_back({p == 0 ? "Me" : people[p], 300, p == 0 || i % 2 == 0, {}});
+    b.createdAt = b.date + "T21:00:00.000Z";
+    return b;
+  });
+  const char* const categories[] = {"Food & Dining", "Transport", "Shopping",  "Bills",
+                                    "Health",        "Fun",       "Education", "Other"};
+  s.budgets = records<Budget>(36 * 8, [&](int i) {
+    Budget b;
+    b.id = "bu" + std::to_string(i);
+    b.category = categories[i % 8];
+    b.limit = 2'000 + 500 * (i % 8);
+    b.month = daysBefore(today, 30 * (i / 8)).substr(0, 7);
+    return b;
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -584,6 +638,7 @@ AppState household(const std::string& todayKey) {
   seedTravel(s, todayKey);
   seedEventsAndChores(s, todayKey);
   seedVehicles(s, todayKey);
+  seedWealthAndOwed(s, todayKey);
   return s;
 }
 

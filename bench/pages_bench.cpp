@@ -25,7 +25,8 @@ const char* const kPages[] = {
     "medications", "sleep",    "weight",    "money",  "subscriptions", "reminders", "goals",
     "journal",     "reflect",  "notes",     "habits", "timer",         "settings",  "finance",
     "baby",        "calm",     "emergency", "diet",   "workouts",      "move",      "travel",
-    "events",      "calendar", "repeats",   "my-day", "vehicle",
+    "events",      "calendar", "repeats",   "my-day", "vehicle",       "wealth",    "owed",
+    "net-worth",   "forecast", "outflows",  "alerts", "vault",
 };
 
 constexpr const char* kNow = "2026-03-10T09:30:00Z";

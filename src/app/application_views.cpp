@@ -11,10 +11,16 @@
 #include "health/WorkoutsPage.h"
 #include "health/medications.h"
 #include "money/FinancePage.h"
+#include "money/ForecastPage.h"
+#include "money/NetWorthPage.h"
+#include "money/OutflowsPage.h"
+#include "money/OwedPage.h"
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
 #include "money/VehiclesPage.h"
+#include "money/WealthPage.h"
 #include "money/recurring_expenses.h"
+#include "routine/AlertsPage.h"
 #include "routine/CalendarPage.h"
 #include "routine/EventsPage.h"
 #include "routine/GoalsPage.h"
@@ -61,6 +67,13 @@ void registerApplicationViews() {
   registerPageView("calendar", [](PageContext& c) { return new CalendarPage(c); });
   registerPageView("my-day", [](PageContext& c) { return new MyDayPage(c); });
   registerPageView("repeats", [](PageContext& c) { return new RepeatsPage(c); });
+  registerPageView("wealth", [](PageContext& c) { return new WealthPage(c); });
+  registerPageView("owed", [](PageContext& c) { return new OwedPage(c); });
+  registerPageView("net-worth", [](PageContext& c) { return new NetWorthPage(c); });
+  registerPageView("forecast", [](PageContext& c) { return new ForecastPage(c); });
+  registerPageView("outflows", [](PageContext& c) { return new OutflowsPage(c); });
+  registerPageView("alerts", [](PageContext& c) { return new AlertsPage(c); });
+  registerPageView("vault", [](PageContext& c) { return new VaultPage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });
   // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
   registerStartOfDayTask(10, ensureTodayLogs);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <system_error>
 
@@ -118,6 +119,30 @@ std::string grouped(double value, int maxFractionDigits) {
 
 std::string amount(std::string_view symbol, double value) {
   return std::string(symbol) + grouped(value);
+}
+
+std::string fixed(double value, int decimals) {
+  decimals = std::clamp(decimals, 0, 3);
+  if (!std::isfinite(value))
+    return std::isnan(value) ? "NaN" : (value < 0 ? "-Infinity" : "Infinity");
+  long double scale = 1;
+  for (int i = 0; i < decimals; ++i)
+    scale *= 10;
+  // A double times 10^3 fits the long double's 64-bit mantissa exactly, so the tie test sees the
+  // true value.
+  const long double scaled = std::fabs(static_cast<long double>(value)) * scale;
+  long double whole = std::floor(scaled);
+  if (scaled - whole >= 0.5L)
+    whole += 1;
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%.0Lf", whole);
+  std::string digits(buffer);
+  if (decimals > 0) {
+    if (digits.size() <= static_cast<std::size_t>(decimals))
+      digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
+    digits.insert(digits.size() - static_cast<std::size_t>(decimals), 1, '.');
+  }
+  return (value < 0 ? "-" : "") + digits;
 }
 
 } // namespace tavelo::money

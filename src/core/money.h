@@ -18,4 +18,9 @@ std::string grouped(double value, int maxFractionDigits = 3);
 // The symbol followed by the grouped number: "₹12,34,567.891".
 std::string amount(std::string_view symbol, double value);
 
+// The value with exactly `decimals` (0 to 3) decimals and no grouping, ties away from zero on the
+// value's exact binary form, and a minus for any negative value ("-0.0" included): what a
+// browser's toFixed writes.
+std::string fixed(double value, int decimals);
+
 } // namespace tavelo::money

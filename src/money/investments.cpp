@@ -78,23 +78,6 @@ InvestmentTotals investmentTotals(const Collection<Investment>& investments) {
   return t;
 }
 
-namespace {
-
-// One decimal, ties away from zero, and a minus for any negative value ("-0.0" included).
-std::string oneDecimal(double value) {
-  // ×10 in long double is exact for a double, so the tie test sees the true value.
-  const long double scaled = std::fabs(static_cast<long double>(value)) * 10;
-  long double whole = std::floor(scaled);
-  if (scaled - whole >= 0.5L)
-    whole += 1;
-  char buf[64];
-  const auto tenths = static_cast<long long>(whole);
-  std::snprintf(buf, sizeof buf, "%s%lld.%lld", value < 0 ? "-" : "", tenths / 10, tenths % 10);
-  return buf;
-}
-
-} // namespace
-
 std::string signedAmount(double gain, std::string_view currency) {
   return (gain >= 0 ? "+" : "") + money::amount(currency, std::fabs(gain));
 }
@@ -102,7 +85,7 @@ std::string signedAmount(double gain, std::string_view currency) {
 std::string gainText(const InvestmentTotals& totals, std::string_view currency) {
   const double gain = totals.gain();
   const std::string percent =
-      totals.invested != 0 ? oneDecimal(gain / totals.invested * 100) : std::string("0");
+      totals.invested != 0 ? money::fixed(gain / totals.invested * 100, 1) : std::string("0");
   return signedAmount(gain, currency) + " (" + percent + "%)";
 }
 

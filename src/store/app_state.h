@@ -12,7 +12,9 @@
 #include "health/sleep_records.h"
 #include "health/workout_records.h"
 #include "money/finance_records.h"
+#include "money/owed_records.h"
 #include "money/recurring_expense_records.h"
+#include "money/savings_goal_records.h"
 #include "money/subscription_records.h"
 #include "money/transaction_records.h"
 #include "money/vehicle_records.h"
@@ -149,9 +151,9 @@ struct AppState {
   Collection<Event> events;
   Collection<JournalEntry> journalEntries;
   Collection<Chore> chores;
-  Collection<JsonRecord> savingsGoals;
-  Collection<JsonRecord> lendBorrow;
-  Collection<JsonRecord> billSplits;
+  Collection<SavingsGoal> savingsGoals;
+  Collection<LendBorrowEntry> lendBorrow;
+  Collection<BillSplit> billSplits;
   Collection<Workout> workouts;
   Collection<CustomFood> customFoods;
   Collection<MeditationSession> meditationSessions;
