@@ -11,6 +11,7 @@
 #include "health/WorkoutsPage.h"
 #include "health/medications.h"
 #include "money/FinancePage.h"
+#include "money/ReportsPage.h"
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
 #include "money/recurring_expenses.h"
@@ -54,6 +55,7 @@ void registerApplicationViews() {
   registerPageView("money", [](PageContext& c) { return new TransactionsPage(c); });
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
   registerPageView("finance", [](PageContext& c) { return new FinancePage(c); });
+  registerPageView("reports", [](PageContext& c) { return new ReportsPage(c); });
   registerPageView("travel", [](PageContext& c) { return new TravelPage(c); });
   registerPageView("events", [](PageContext& c) { return new EventsPage(c); });
   registerPageView("calendar", [](PageContext& c) { return new CalendarPage(c); });

@@ -133,6 +133,19 @@ SaveResult QtPlatform::saveTextFile(const std::string& suggestedName, const std:
   return SaveResult{SaveResult::Outcome::Saved, {}};
 }
 
+std::optional<std::string> QtPlatform::chooseSavePath(const std::string& suggestedName,
+                                                      const std::string& filter) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (folder.isEmpty() || !QDir(folder).exists())
+    folder = QDir::homePath();
+  const QString path = QFileDialog::getSaveFileName(
+      window_, "Save file", QDir(folder).filePath(QString::fromStdString(suggestedName)),
+      QString::fromStdString(filter));
+  if (path.isEmpty())
+    return std::nullopt;
+  return path.toStdString();
+}
+
 std::optional<OpenedFile> QtPlatform::openTextFile(const std::string& extension) {
   const QString pattern = "*" + QString::fromStdString(extension);
   const QString path = QFileDialog::getOpenFileName(window_, "Open file", QDir::homePath(),
@@ -189,7 +202,7 @@ void QtPlatform::openWebLink(const std::string& url) {
 }
 
 bool QtPlatform::printDocument(const std::string& title, const std::string& html, double widthMm,
-                               double heightMm) {
+                               double heightMm, double marginMm) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(title));
   printer.setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
@@ -197,7 +210,7 @@ bool QtPlatform::printDocument(const std::string& title, const std::string& html
   dialog.setWindowTitle(QString::fromStdString(title));
   if (dialog.exec() != QDialog::Accepted)
     return false;
-  paintHtmlPages(printer, QString::fromStdString(html), QSizeF(widthMm, heightMm));
+  paintHtmlPages(printer, QString::fromStdString(html), QSizeF(widthMm, heightMm), marginMm);
   return true;
 }
 
