@@ -6,12 +6,14 @@
 #include "core/ids.h"
 #include "host/qt_platform.h"
 #include "household.h"
+#include "money/ReportsPage.h"
 #include "shell/app_shell.h"
 #include "shell/page_registry.h"
 #include "shell/theme.h"
 #include "store/app_store.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QScrollArea>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -26,7 +28,7 @@ const char* const kPages[] = {
     "journal",     "reflect",  "notes",     "habits", "timer",         "settings",  "finance",
     "baby",        "calm",     "emergency", "diet",   "workouts",      "move",      "travel",
     "events",      "calendar", "repeats",   "my-day", "vehicle",       "wealth",    "owed",
-    "net-worth",   "forecast", "outflows",  "alerts", "vault",
+    "net-worth",   "forecast", "outflows",  "alerts", "vault",         "reports",
 };
 
 constexpr const char* kNow = "2026-03-10T09:30:00Z";
@@ -79,6 +81,27 @@ void openPage(benchmark::State& state, const std::string& pageId) {
   }
 }
 
+// The reports page opened and shown on each of its tabs: every figure it has, drawn.
+void openReportTabs(benchmark::State& state) {
+  const PageFactory* factory = findPageView("reports");
+  if (!factory) {
+    state.SkipWithError("no view for reports");
+    return;
+  }
+  Window& w = window();
+  for (auto _ : state) {
+    w.open(*factory);
+    auto* page = qobject_cast<ReportsPage*>(w.area.widget());
+    for (const char* tab : {"routine", "health"}) {
+      page->tabs()->buttonFor(tab)->click();
+      w.area.viewport()->repaint();
+    }
+    state.PauseTiming();
+    w.close();
+    state.ResumeTiming();
+  }
+}
+
 } // namespace
 } // namespace tavelo
 
@@ -91,6 +114,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark((std::string("BM_OpenPage/") + page).c_str(),
                                  [page](benchmark::State& s) { tavelo::openPage(s, page); })
         ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_OpenPage/reports-all-tabs", tavelo::openReportTabs)
+      ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -15,6 +15,7 @@
 #include "money/NetWorthPage.h"
 #include "money/OutflowsPage.h"
 #include "money/OwedPage.h"
+#include "money/ReportsPage.h"
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
 #include "money/VehiclesPage.h"
@@ -62,6 +63,7 @@ void registerApplicationViews() {
   registerPageView("subscriptions", [](PageContext& c) { return new SubscriptionsPage(c); });
   registerPageView("finance", [](PageContext& c) { return new FinancePage(c); });
   registerPageView("vehicle", [](PageContext& c) { return new VehiclesPage(c); });
+  registerPageView("reports", [](PageContext& c) { return new ReportsPage(c); });
   registerPageView("travel", [](PageContext& c) { return new TravelPage(c); });
   registerPageView("events", [](PageContext& c) { return new EventsPage(c); });
   registerPageView("calendar", [](PageContext& c) { return new CalendarPage(c); });

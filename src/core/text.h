@@ -58,4 +58,38 @@ inline std::string capitalised(std::string_view key) {
   return out;
 }
 
+// `text` with &, <, >, " and ' escaped and line breaks kept as <br>: a typed text put into an
+// HTML document shows as itself and never as markup.
+inline std::string htmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+    case '&':
+      out += "&amp;";
+      break;
+    case '<':
+      out += "&lt;";
+      break;
+    case '>':
+      out += "&gt;";
+      break;
+    case '"':
+      out += "&quot;";
+      break;
+    case '\'':
+      out += "&#39;";
+      break;
+    case '\n':
+      out += "<br>";
+      break;
+    case '\r':
+      break;
+    default:
+      out += c;
+    }
+  }
+  return out;
+}
+
 } // namespace tavelo::text

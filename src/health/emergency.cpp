@@ -77,38 +77,6 @@ std::vector<EmergencyRow> emergencyRows(const EmergencyInfo& info) {
   return rows;
 }
 
-std::string htmlText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-    case '&':
-      out += "&amp;";
-      break;
-    case '<':
-      out += "&lt;";
-      break;
-    case '>':
-      out += "&gt;";
-      break;
-    case '"':
-      out += "&quot;";
-      break;
-    case '\'':
-      out += "&#39;";
-      break;
-    case '\n':
-      out += "<br>";
-      break;
-    case '\r':
-      break;
-    default:
-      out += c;
-    }
-  }
-  return out;
-}
-
 std::string emergencyCardHtml(const EmergencyInfo& info, std::string_view ownerName) {
   std::string html = "<html><body style=\"font-family: sans-serif; font-size: 7pt;\">";
   html += "<div style=\"font-size: 9pt; font-weight: bold; color: ";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/text.h"
 #include "emergency_records.h"
 
 #include <string>
@@ -54,7 +55,6 @@ inline constexpr double kWalletCardWidthMm = 85.6;
 inline constexpr double kWalletCardHeightMm = 54;
 // The printed card as an HTML document; every typed text is escaped and shown as plain text.
 std::string emergencyCardHtml(const EmergencyInfo& info, std::string_view ownerName);
-// `text` with &, <, >, " and ' escaped and line breaks kept as <br>.
-std::string htmlText(std::string_view text);
+using text::htmlText;
 
 } // namespace tavelo

@@ -42,6 +42,10 @@ public:
   // "text/plain". The file is written exactly, UTF-8.
   virtual SaveResult saveTextFile(const std::string& suggestedName, const std::string& mediaType,
                                   const std::string& text) = 0;
+  // Asks where to save a file, offering `suggestedName` in the user's documents folder; `filter`
+  // names the kind ("PDF documents (*.pdf)"). The chosen path, or nullopt when cancelled.
+  virtual std::optional<std::string> chooseSavePath(const std::string& suggestedName,
+                                                    const std::string& filter) = 0;
   // Lets the user pick one file (`extension` such as ".json") and returns its whole text;
   // nullopt when cancelled. Throws std::runtime_error when the file cannot be read.
   virtual std::optional<OpenedFile> openTextFile(const std::string& extension) = 0;
@@ -100,9 +104,10 @@ public:
   onNotificationAction(std::function<void(const std::string& key)> listener) = 0;
 
   // Shows the system's print dialog for an HTML document laid out on pages of the given size in
-  // millimetres (printing to a PDF file is one of its choices). False when nothing was printed.
+  // millimetres, with `marginMm` all round (printing to a PDF file is one of its choices). False
+  // when nothing was printed.
   virtual bool printDocument(const std::string& title, const std::string& html, double widthMm,
-                             double heightMm) = 0;
+                             double heightMm, double marginMm = 3) = 0;
 
   // Starts the application afresh: the store document is read again, every view rebuilt.
   virtual void reload() = 0;

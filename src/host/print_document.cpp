@@ -10,17 +10,12 @@
 
 namespace tavelo {
 
-namespace {
-
-constexpr double kMarginMm = 3;
-
-} // namespace
-
-void paintHtmlPages(QPagedPaintDevice& device, const QString& html, QSizeF sizeMm) {
+void paintHtmlPages(QPagedPaintDevice& device, const QString& html, QSizeF sizeMm,
+                    double marginMm) {
   // Portrait with the size as given: a size wider than tall already is the card's shape.
   device.setPageLayout(QPageLayout(
       QPageSize(sizeMm, QPageSize::Millimeter, {}, QPageSize::ExactMatch), QPageLayout::Portrait,
-      QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm), QPageLayout::Millimeter));
+      QMarginsF(marginMm, marginMm, marginMm, marginMm), QPageLayout::Millimeter));
   // Laid out on the device itself, in pages of its printable area; a document without a page
   // size of its own would be printed with margins of 2 cm, more than a card has.
   QTextDocument document;
@@ -31,7 +26,8 @@ void paintHtmlPages(QPagedPaintDevice& device, const QString& html, QSizeF sizeM
   document.print(&device);
 }
 
-bool writeHtmlPdf(const QString& path, const QString& html, QSizeF sizeMm, const QString& title) {
+bool writeHtmlPdf(const QString& path, const QString& html, QSizeF sizeMm, const QString& title,
+                  double marginMm) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly))
     return false;
@@ -39,7 +35,7 @@ bool writeHtmlPdf(const QString& path, const QString& html, QSizeF sizeMm, const
     QPdfWriter writer(&file);
     writer.setTitle(title);
     writer.setCreator("Tavelo");
-    paintHtmlPages(writer, html, sizeMm);
+    paintHtmlPages(writer, html, sizeMm, marginMm);
   }
   return file.error() == QFileDevice::NoError;
 }

@@ -117,14 +117,19 @@ std::string writeTextFileAtomically(const QString& path, const std::string& text
 
 namespace {
 
-// Asks where to save (starting in the documents folder) and writes `bytes` there exactly.
-SaveResult saveThroughDialog(QWidget* window, const std::string& suggestedName,
-                             const QString& filter, const std::string& bytes) {
+// Asks where to save, starting in the documents folder; empty when the user cancels.
+QString askSavePath(QWidget* window, const std::string& suggestedName, const QString& filter) {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (folder.isEmpty() || !QDir(folder).exists())
     folder = QDir::homePath();
-  const QString path = QFileDialog::getSaveFileName(
+  return QFileDialog::getSaveFileName(
       window, "Save file", QDir(folder).filePath(QString::fromStdString(suggestedName)), filter);
+}
+
+// Asks where to save and writes `bytes` there exactly.
+SaveResult saveThroughDialog(QWidget* window, const std::string& suggestedName,
+                             const QString& filter, const std::string& bytes) {
+  const QString path = askSavePath(window, suggestedName, filter);
   if (path.isEmpty())
     return SaveResult{SaveResult::Outcome::Cancelled, {}};
   std::string error = writeTextFileAtomically(path, bytes);
@@ -172,6 +177,14 @@ std::optional<std::string> QtPlatform::readFile(const std::string& path, std::si
   if (static_cast<std::size_t>(bytes.size()) > limit)
     return std::nullopt;
   return bytes.toStdString();
+}
+
+std::optional<std::string> QtPlatform::chooseSavePath(const std::string& suggestedName,
+                                                      const std::string& filter) {
+  const QString path = askSavePath(window_, suggestedName, QString::fromStdString(filter));
+  if (path.isEmpty())
+    return std::nullopt;
+  return path.toStdString();
 }
 
 std::optional<OpenedFile> QtPlatform::openTextFile(const std::string& extension) {
@@ -230,7 +243,7 @@ void QtPlatform::openWebLink(const std::string& url) {
 }
 
 bool QtPlatform::printDocument(const std::string& title, const std::string& html, double widthMm,
-                               double heightMm) {
+                               double heightMm, double marginMm) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(title));
   printer.setPageSize(QPageSize(QSizeF(widthMm, heightMm), QPageSize::Millimeter));
@@ -238,7 +251,7 @@ bool QtPlatform::printDocument(const std::string& title, const std::string& html
   dialog.setWindowTitle(QString::fromStdString(title));
   if (dialog.exec() != QDialog::Accepted)
     return false;
-  paintHtmlPages(printer, QString::fromStdString(html), QSizeF(widthMm, heightMm));
+  paintHtmlPages(printer, QString::fromStdString(html), QSizeF(widthMm, heightMm), marginMm);
   return true;
 }
 

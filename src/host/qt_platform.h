@@ -42,7 +42,9 @@ public:
   Unsubscribe onColorSchemeChange(std::function<void(bool light)> listener) override;
   void playSound(const std::vector<float>& samples, int sampleRate, bool sharedOutput) override;
   bool printDocument(const std::string& title, const std::string& html, double widthMm,
-                     double heightMm) override;
+                     double heightMm, double marginMm = 3) override;
+  std::optional<std::string> chooseSavePath(const std::string& suggestedName,
+                                            const std::string& filter) override;
   void reload() override;
   std::string notificationPermission() override;
   void askNotificationPermission(std::function<void(const std::string&)> answer) override;

@@ -393,6 +393,7 @@ QString styleSheetFor(const ThemeTokens& t) {
       {"text-green", "color: " + green + ";"},
       {"text-red", "color: " + red + ";"},
       {"text-amber", "color: " + amber + ";"},
+      {"text-purple", "color: " + purple + ";"},
       {"line-through", "text-decoration: line-through;"},
   };
   for (const auto& u : utilities)

@@ -120,9 +120,14 @@ public:
       fn(key);
   }
   bool printDocument(const std::string& title, const std::string& html, double widthMm,
-                     double heightMm) override {
-    printed.push_back(PrintedDocument{title, html, widthMm, heightMm});
+                     double heightMm, double marginMm = 3) override {
+    printed.push_back(PrintedDocument{title, html, widthMm, heightMm, marginMm});
     return printAnswer;
+  }
+  std::optional<std::string> chooseSavePath(const std::string& name,
+                                            const std::string& filter) override {
+    savePathRequests.push_back(name + " | " + filter);
+    return savePath;
   }
   void playSound(const std::vector<float>& samples, int sampleRate, bool shared) override {
     sounds.push_back(PlayedSound{samples.size(), sampleRate, shared});
@@ -152,7 +157,7 @@ public:
   std::vector<Notification> notifications;
   struct PrintedDocument {
     std::string title, html;
-    double widthMm, heightMm;
+    double widthMm, heightMm, marginMm;
   };
   std::vector<PrintedDocument> printed;
   bool printAnswer = true; // whether the print dialog is accepted
@@ -166,6 +171,8 @@ public:
   std::vector<std::function<void(const std::string&)>> heldPermissionAnswers;
   std::vector<SavedFile> saved;
   SaveResult saveResult{SaveResult::Outcome::Saved, {}};
+  std::optional<std::string> savePath;       // what the save chooser returns; unset: cancelled
+  std::vector<std::string> savePathRequests; // each time it was opened: "name | filter"
   std::vector<std::string> openedExtensions;
   std::optional<std::string> fileToOpen;
   std::string fileName = "backup.json";
