@@ -24,11 +24,13 @@ namespace {
 
 // Page id → the view the shell builds for it.
 const char* const kPages[] = {
-    "medications", "sleep",    "weight",    "money",  "subscriptions", "reminders", "goals",
-    "journal",     "reflect",  "notes",     "habits", "timer",         "settings",  "finance",
-    "baby",        "calm",     "emergency", "diet",   "workouts",      "move",      "travel",
-    "events",      "calendar", "repeats",   "my-day", "vehicle",       "wealth",    "owed",
-    "net-worth",   "forecast", "outflows",  "alerts", "vault",         "reports",
+    "medications", "sleep",      "weight",       "money",   "subscriptions", "reminders",
+    "goals",       "journal",    "reflect",      "notes",   "habits",        "timer",
+    "settings",    "finance",    "baby",         "calm",    "emergency",     "diet",
+    "workouts",    "move",       "travel",       "events",  "calendar",      "repeats",
+    "my-day",      "vehicle",    "wealth",       "owed",    "net-worth",     "forecast",
+    "outflows",    "alerts",     "vault",        "reports", "health-home",   "body",
+    "care",        "money-home", "routine-home",
 };
 
 constexpr const char* kNow = "2026-03-10T09:30:00Z";

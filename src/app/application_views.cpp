@@ -1,10 +1,13 @@
 #include "application_views.h"
 
 #include "health/BabyTrackerPage.h"
+#include "health/BodyHubPage.h"
 #include "health/BodyWeightPage.h"
 #include "health/CalmPage.h"
+#include "health/CareHubPage.h"
 #include "health/DietPage.h"
 #include "health/EmergencyPage.h"
+#include "health/HealthOverviewPage.h"
 #include "health/MedicationsPage.h"
 #include "health/MoveHubPage.h"
 #include "health/SleepPage.h"
@@ -12,6 +15,7 @@
 #include "health/medications.h"
 #include "money/FinancePage.h"
 #include "money/ForecastPage.h"
+#include "money/MoneyOverviewPage.h"
 #include "money/NetWorthPage.h"
 #include "money/OutflowsPage.h"
 #include "money/OwedPage.h"
@@ -32,6 +36,7 @@
 #include "routine/ReflectPage.h"
 #include "routine/RemindersPage.h"
 #include "routine/RepeatsPage.h"
+#include "routine/RoutineHomePage.h"
 #include "routine/TimerPage.h"
 #include "routine/TravelPage.h"
 #include "routine/reminders.h"
@@ -77,6 +82,12 @@ void registerApplicationViews() {
   registerPageView("alerts", [](PageContext& c) { return new AlertsPage(c); });
   registerPageView("vault", [](PageContext& c) { return new VaultPage(c); });
   registerPageView("settings", [](PageContext& c) { return new SettingsPage(c); });
+  // Module homes; "cross-insights" shows the Body hub.
+  registerPageView("health-home", [](PageContext& c) { return new HealthOverviewPage(c); });
+  registerPageView("body", [](PageContext& c) { return new BodyHubPage(c); });
+  registerPageView("care", [](PageContext& c) { return new CareHubPage(c); });
+  registerPageView("money-home", [](PageContext& c) { return new MoneyOverviewPage(c); });
+  registerPageView("routine-home", [](PageContext& c) { return new RoutineHomePage(c); });
   // Start-of-day tasks, by order: today's dose logs before this month's recurring expenses.
   registerStartOfDayTask(10, ensureTodayLogs);
   registerStartOfDayTask(20, [](AppStore& store) { processRecurringExpenses(store); });

@@ -229,6 +229,10 @@ QString styleSheetFor(const ThemeTokens& t) {
                              "max-height: 36px; font-size: 18px;");
   rule(cls("stat-tile") + ":hover", "border-color: " + primaryGlow + ";");
   rule(cls("stat-tile") + ":focus", "border-color: " + primary + ";");
+  rule("QPushButton" + cls("card-link"), "padding: 0; text-align: left;");
+  rule("QPushButton" + cls("card-link") + ":hover", "border-color: " + primaryGlow + ";");
+  rule("QPushButton" + cls("card-link") + ":focus", "border-color: " + primary + ";");
+  rule(cls("card-link") + " QLabel", "background: transparent;");
 
   // Buttons.
   rule("QPushButton" + cls("btn"), "padding: 8px 16px; border-radius: 10px; font-size: 13px; "
@@ -310,6 +314,28 @@ QString styleSheetFor(const ThemeTokens& t) {
                              border + "; padding: 12px 16px;");
   rule(cls("list-item") + "[last=\"true\"]", "border-bottom: none;");
   rule(cls("list-item") + "[hover=\"true\"]", "background: " + bgCard2 + ";");
+  rule(cls("list-link") + ":focus", "background: " + bgCard2 + ";");
+  rule(cls("list-item-alert"), "background: " + withAlpha(t.red, 0.08) + ";");
+  rule(cls("list-item-alert") + "[hover=\"true\"]", "background: " + withAlpha(t.red, 0.14) + ";");
+  // The attention strip: a line per item in its urgency's colour, and a green panel when clear.
+  const struct {
+    const char* urgency;
+    const QColor* colour;
+  } urgencies[] = {{"critical", &t.red}, {"warning", &t.amber}, {"info", &t.primary}};
+  for (const auto& u : urgencies) {
+    const QString item = cls("attention-item") + QStringLiteral("[urgency=\"%1\"]").arg(u.urgency);
+    rule(item, "background: " + withAlpha(*u.colour, 0x14 / 255.0) + "; border: 1px solid " +
+                   withAlpha(*u.colour, 0x40 / 255.0) + ";");
+    rule(item + ":hover, " + item + ":focus", "border-color: " + cssColor(*u.colour) + ";");
+    rule(item + " QLabel", "background: transparent; color: " + cssColor(*u.colour) + ";");
+  }
+  rule(cls("attention-item"), "border-radius: 10px; padding: 0; text-align: left;");
+  rule(cls("attention-clear"), "background: " + withAlpha(t.green, 0x14 / 255.0) +
+                                   "; border: 1px solid " + withAlpha(t.green, 0x40 / 255.0) +
+                                   "; border-radius: 12px;");
+  rule(cls("attention-clear") + " QLabel", "background: transparent;");
+  rule(cls("notice-amber"), "background: " + withAlpha(t.amber, 0x14 / 255.0) +
+                                "; border: 1px solid " + withAlpha(t.amber, 0x55 / 255.0) + ";");
   rule(cls("empty"), "padding: 48px 20px;");
   rule(cls("empty-icon"), "font-size: 40px;");
   rule(cls("empty-title"), "font-size: 14px; font-weight: 600; color: " + text2 + ";");

@@ -1,3 +1,4 @@
+#include "shell/theme.h"
 #include "shell/ui/tiles.h"
 #include "store/actions.h"
 #include "support/store_fixture.h"
@@ -127,7 +128,7 @@ TEST_F(KitTiles, ShortListShowsTheFirstRowsAndCountsThemAll) {
 
   std::vector<ShortList::Row> rows;
   for (const char* name : {"Rent", "Power", "Water", "Phone", "Internet"})
-    rows.push_back({"🧾", name, "₹100", {}, "cyan"});
+    rows.push_back({"🧾", name, "₹100", {}, "cyan", {}, {}, false});
   rows[1].badge = "Tomorrow";
   rows[1].badgeColour = "amber";
   rows[2].badge = "Mine";
@@ -141,7 +142,7 @@ TEST_F(KitTiles, ShortListShowsTheFirstRowsAndCountsThemAll) {
   EXPECT_FALSE(list->emptyLabel()->isVisible());
   EXPECT_TRUE(list->rowWidgets().back()->property("last").toBool());
 
-  list->setRows({{{}, "Gas", {}, {}, "cyan"}});
+  list->setRows({{{}, "Gas", {}, {}, "cyan", {}, {}, false}});
   EXPECT_EQ(rowNames(*list), QStringList{"Gas"}) << "rows are replaced, not added";
   EXPECT_EQ(list->findChildren<ListRow*>().size(), 1);
   EXPECT_EQ(list->accessibleDescription(), "1 item");
@@ -163,6 +164,56 @@ TEST_F(KitTiles, ShortListActionIsOneButtonInItsHeader) {
   QSignalSpy spy(list, &ShortList::actionClicked);
   QTest::mouseClick(action, Qt::LeftButton);
   EXPECT_EQ(spy.size(), 1);
+}
+
+TEST_F(KitTiles, ARenamedTileKeepsItsFigureInItsName) {
+  auto* tile = add(new StatTile("✅", "Net saved", "₹0", {}, "reports"));
+  tile->setLabel("⚠️", "Net deficit");
+  EXPECT_EQ(tile->accessibleName(), "Net deficit ₹0");
+  QStringList texts;
+  for (QLabel* l : tile->findChildren<QLabel*>())
+    texts << l->text();
+  EXPECT_TRUE(texts.contains("NET DEFICIT"));
+  EXPECT_TRUE(texts.contains("⚠️"));
+  EXPECT_FALSE(texts.contains("NET SAVED"));
+}
+
+TEST_F(KitTiles, ShortListRowsWithAPageAreButtonsOthersAreNot) {
+  testing::StoreFixture f;
+  auto* list = add(new ShortList("Up next", 4, "Nothing"));
+  list->opensPagesIn(*f.store);
+  ShortList::Row plain{"🔄", "Gym", "₹1500", {}, "cyan", {}, {}, false};
+  ShortList::Row link{"🔔", "Pay rent", "2026-03-09", {}, "cyan", "monthly", "reminders", true};
+  list->setRows({plain, link});
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  const ListRow* plainRow = list->rowWidgets()[0];
+  ListRow* linkRow = list->rowWidgets()[1];
+  EXPECT_EQ(plainRow->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(linkRow->focusPolicy(), Qt::StrongFocus);
+  EXPECT_EQ(linkRow->accessibleName(), "Pay rent, monthly, 2026-03-09, overdue");
+  EXPECT_TRUE(hasStyleClass(linkRow, "list-item-alert"));
+  EXPECT_FALSE(hasStyleClass(plainRow, "list-item-alert"));
+
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(linkRow);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::Button);
+  QSignalSpy spy(list, &ShortList::rowActivated);
+  ASSERT_NE(a->actionInterface(), nullptr);
+  a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QTest::keyClick(linkRow, Qt::Key_Enter);
+  QTest::keyClick(const_cast<ListRow*>(plainRow), Qt::Key_Enter);
+  QTest::mouseClick(const_cast<ListRow*>(plainRow), Qt::LeftButton);
+  ASSERT_EQ(spy.size(), 2) << "the plain row leads nowhere";
+  EXPECT_EQ(spy[0][0].toInt(), 1);
+  EXPECT_EQ(spy[0][1].toString(), "reminders");
+  EXPECT_EQ(f.state().page, "reminders");
+
+  // A click that replaces the rows leaves the clicked row alive until the event is done.
+  setPage(*f.store, "routine-home");
+  QObject::connect(list, &ShortList::rowActivated, list, [list] { list->setRows({}); });
+  QTest::mouseClick(linkRow, Qt::LeftButton);
+  EXPECT_EQ(f.state().page, "reminders");
+  EXPECT_EQ(list->shownCount(), 0);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 class QLabel;
@@ -24,6 +25,7 @@ public:
   StatTile(const QString& icon, const QString& label, const QString& value, const QString& sub = {},
            const QString& pageId = {}, QWidget* parent = nullptr);
   void setValue(const QString& value) override;
+  void setLabel(const QString& icon, const QString& label) override;
   // An empty id makes it a plain card again.
   void setPageId(const QString& pageId);
   QString pageId() const { return pageId_; }
@@ -59,6 +61,10 @@ public:
     QString badge;
     // A badge colour name of the kit ("cyan", "green", …) or a record's own colour "#RRGGBB".
     QString badgeColour = QStringLiteral("cyan");
+    QString sub; // a quieter line under the text
+    // A row with a page is a way to it, as a tile is (see `rowActivated`).
+    QString pageId;
+    bool alert = false; // red-tinted, its right text red: overdue
   };
 
   ShortList(const QString& title, int maxRows, const QString& emptyText, QWidget* parent = nullptr);
@@ -72,9 +78,12 @@ public:
   int shownCount() const { return static_cast<int>(rows_.size()); }
   const std::vector<ListRow*>& rowWidgets() const { return rows_; }
   QLabel* emptyLabel() const { return empty_; }
+  // Opens a row's page on activation (the page may connect `rowActivated` itself instead).
+  void opensPagesIn(AppStore& store);
 
 signals:
   void actionClicked();
+  void rowActivated(int row, const QString& pageId);
 
 private:
   void describe();
@@ -87,5 +96,15 @@ private:
   QPushButton* action_ = nullptr;
   std::vector<ListRow*> rows_;
 };
+
+// Tiles side by side in equal widths, each opening its page in the store: an overview's figures.
+QHBoxLayout* tileRow(std::initializer_list<StatTile*> tiles, AppStore& store);
+
+// A card that is one button, a hub's way to a page: the caller fills its layout (labels only;
+// they let the clicks through) and names it for a screen reader.
+QPushButton* cardButton(const QString& name, const QString& styles = "card",
+                        QWidget* parent = nullptr);
+// A label inside a card button.
+QLabel* cardText(const QString& text, const QString& styles, QPushButton* card);
 
 } // namespace tavelo::ui

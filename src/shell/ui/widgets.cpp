@@ -209,13 +209,12 @@ StatCard::StatCard(const QString& icon, const QString& labelText, const QString&
   column->setContentsMargins(18, 18, 18, 18);
   column->setSpacing(6);
   auto* top = new QHBoxLayout();
-  auto* name = label(labelText.toUpper(), "stat-label", this);
-  top->addWidget(name, 1);
-  if (!icon.isEmpty()) {
-    auto* tile = label(icon, "stat-icon", this);
-    tile->setAlignment(Qt::AlignCenter);
-    top->addWidget(tile);
-  }
+  name_ = label(labelText.toUpper(), "stat-label", this);
+  top->addWidget(name_, 1);
+  icon_ = label(icon, "stat-icon", this);
+  icon_->setAlignment(Qt::AlignCenter);
+  icon_->setVisible(!icon.isEmpty());
+  top->addWidget(icon_);
   column->addLayout(top);
   value_ = label(value, "stat-value", this);
   column->addWidget(value_);
@@ -227,6 +226,13 @@ StatCard::StatCard(const QString& icon, const QString& labelText, const QString&
 
 void StatCard::setValue(const QString& value) {
   value_->setText(value);
+}
+
+void StatCard::setLabel(const QString& icon, const QString& labelText) {
+  name_->setText(labelText.toUpper());
+  icon_->setText(icon);
+  icon_->setVisible(!icon.isEmpty());
+  setAccessibleName(labelText);
 }
 
 void StatCard::setSub(const QString& sub) {

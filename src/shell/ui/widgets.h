@@ -102,10 +102,14 @@ public:
   StatCard(const QString& icon, const QString& label, const QString& value, const QString& sub = {},
            QWidget* parent = nullptr);
   virtual void setValue(const QString& value); // a tile names itself by its value too
+  // A card whose figure changes meaning ("Net saved" / "Net deficit") is renamed with it.
+  virtual void setLabel(const QString& icon, const QString& label);
   void setSub(const QString& sub);
   QLabel* valueLabel() const { return value_; }
 
 private:
+  QLabel* name_;
+  QLabel* icon_;
   QLabel* value_;
   QLabel* sub_;
 };
