@@ -14,6 +14,8 @@
 #include "money/SubscriptionsPage.h"
 #include "money/TransactionsPage.h"
 #include "money/recurring_expenses.h"
+#include "overlays/QuickAddDialog.h"
+#include "overlays/SearchPalette.h"
 #include "routine/CalendarPage.h"
 #include "routine/EventsPage.h"
 #include "routine/GoalsPage.h"
@@ -76,6 +78,8 @@ void registerApplicationViews() {
                                   toggleReminder(store, id);
                               }});
   setLockViewFactory(LockScreen::factory());
+  setOverlayFactory(Overlay::Search, SearchPalette::make);
+  setOverlayFactory(Overlay::QuickAdd, QuickAddDialog::make);
 }
 
 } // namespace tavelo

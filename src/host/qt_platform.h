@@ -2,6 +2,7 @@
 
 #include "ocr_engine.h"
 #include "platform.h"
+#include "speech_input.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,6 +34,8 @@ public:
   std::vector<std::string> pickImageFiles(bool several) override;
   std::string prepareImage(const std::string& path) override;
   std::string recognizeText(const std::string& imagePath) override;
+  std::string speechUnavailableReason() override;
+  std::unique_ptr<SpeechSession> listenForSpeech(SpeechListener listener) override;
   void writeClipboard(const std::string& text) override;
   void openWebLink(const std::string& url) override;
   bool prefersLightScheme() override;
@@ -59,6 +62,7 @@ private:
   std::map<int, std::function<void(const std::string&)>> actionListeners_;
   int nextListener_ = 1;
   OcrEngine ocr_;
+  MicrophoneSpeech speech_;
 };
 
 // Writes `text` to `path` atomically (a complete file or none). Returns an error text, empty on

@@ -7,6 +7,7 @@
 #include "sidebar.h"
 #include "store/actions.h"
 #include "theme.h"
+#include "ui/dialog.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -113,6 +114,7 @@ void AppShell::setLocked(bool locked) {
   emit lockedChanged(locked);
   if (!locked)
     runStartOfDayTasks(store_);
+  syncOverlays();
 }
 
 void AppShell::unlock() {
@@ -124,6 +126,7 @@ void AppShell::setSearchOpen(bool open) {
     return;
   searchOpen_ = open;
   emit searchOpenChanged(open);
+  syncOverlays();
 }
 
 void AppShell::setQuickAddOpen(bool open) {
@@ -131,6 +134,33 @@ void AppShell::setQuickAddOpen(bool open) {
     return;
   quickAddOpen_ = open;
   emit quickAddOpenChanged(open);
+  syncOverlays();
+}
+
+void AppShell::syncOverlays() {
+  syncOverlay(searchView_, searchOpen_ && !locked_, Overlay::Search, &AppShell::setSearchOpen);
+  syncOverlay(quickAddView_, quickAddOpen_ && !locked_, Overlay::QuickAdd,
+              &AppShell::setQuickAddOpen);
+}
+
+void AppShell::syncOverlay(QPointer<ui::Dialog>& view, bool wanted, Overlay which,
+                           void (AppShell::*setOpen)(bool)) {
+  if (wanted && !view) {
+    const OverlayFactory& factory = overlayFactory(which);
+    if (!factory)
+      return;
+    view = factory(context_);
+    // Closed by its own means (Escape, a click outside, a choice): the flag follows.
+    connect(view, &ui::Dialog::closed, this, [this, setOpen] { (this->*setOpen)(false); });
+    topOverlay_ = view;
+    view->open();
+  } else if (!wanted && view) {
+    // Closed by the shell (the flag, or the lock): the flag stays as it is.
+    ui::Dialog* closing = view;
+    view = nullptr;
+    closing->disconnect(this);
+    closing->close();
+  }
 }
 
 void AppShell::showPage(const std::string& pageId) {
@@ -188,6 +218,16 @@ bool AppShell::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QWidget*>(watched)->window() == window()) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
+    // Escape anywhere in the window closes the overlay on top.
+    if (key->key() == Qt::Key_Escape && (searchView_ || quickAddView_)) {
+      const bool topOpen =
+          topOverlay_ && (topOverlay_ == searchView_ || topOverlay_ == quickAddView_);
+      ui::Dialog* top = topOpen       ? topOverlay_.data()
+                        : searchView_ ? searchView_.data()
+                                      : quickAddView_.data();
+      top->close();
+      return true;
+    }
     const bool command = mods & (Qt::ControlModifier | Qt::MetaModifier);
     if (command && (mods & Qt::ShiftModifier) && key->key() == Qt::Key_Space) {
       setQuickAddOpen(!quickAddOpen_);
