@@ -616,6 +616,20 @@ void seedWealthAndOwed(AppState& s, const std::string& today) {
   });
 }
 
+// Labels and quick templates as a long-time user keeps them (the search palette reads both).
+void seedTagsAndTemplates(AppState& s) {
+  s.tags = records<Tag>(40, [](int i) {
+    return Tag{"tag" + std::to_string(i), "Label " + std::to_string(i), "#8B5CF6", {}};
+  });
+  s.templates = records<JsonRecord>(20, [](int i) {
+    json::Object t;
+    t.emplace_back("id", json::Value("tpl" + std::to_string(i)));
+    t.emplace_back("name", json::Value("Template " + std::to_string(i)));
+    t.emplace_back("kind", json::Value(i % 2 ? "reminder" : "transaction"));
+    return json::Value(std::move(t));
+  });
+}
+
 } // namespace
 
 AppState household(const std::string& todayKey) {
@@ -639,6 +653,7 @@ AppState household(const std::string& todayKey) {
   seedEventsAndChores(s, todayKey);
   seedVehicles(s, todayKey);
   seedWealthAndOwed(s, todayKey);
+  seedTagsAndTemplates(s);
   return s;
 }
 

@@ -25,6 +25,8 @@
 #include "money/VehiclesPage.h"
 #include "money/WealthPage.h"
 #include "money/recurring_expenses.h"
+#include "overlays/QuickAddDialog.h"
+#include "overlays/SearchPalette.h"
 #include "routine/AlertsPage.h"
 #include "routine/CalendarPage.h"
 #include "routine/EventsPage.h"
@@ -104,6 +106,8 @@ void registerApplicationViews() {
                                   toggleReminder(store, id);
                               }});
   setLockViewFactory(LockScreen::factory());
+  setOverlayFactory(Overlay::Search, SearchPalette::make);
+  setOverlayFactory(Overlay::QuickAdd, QuickAddDialog::make);
 }
 
 } // namespace tavelo

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,23 @@ struct SaveResult {
   Outcome outcome = Outcome::Cancelled;
   std::string error; // for Failed: what went wrong, ready to show
   bool saved() const { return outcome == Outcome::Saved; }
+};
+
+// What a listening for speech reports, on the window's thread: the transcript so far while it
+// listens, then either the final transcript or a message ready to show. Nothing comes after
+// `finished` or `failed`.
+struct SpeechListener {
+  std::function<void(const std::string&)> heard;
+  std::function<void(const std::string&)> finished;
+  std::function<void(const std::string&)> failed;
+};
+
+// One utterance being listened to. `stop` ends listening now (the final transcript follows);
+// dropping the session cancels it, and its listener hears nothing more.
+class SpeechSession {
+public:
+  virtual ~SpeechSession() = default;
+  virtual void stop() = 0;
 };
 
 // What the application needs of the system. Views and features reach the operating system only
@@ -72,6 +90,13 @@ public:
   // window's thread (calls are thread-safe and wait for one another). Throws std::runtime_error
   // with the engine's message when the picture cannot be read or the engine cannot start.
   virtual std::string recognizeText(const std::string& imagePath) = 0;
+
+  // Speech input of one utterance from the default input device, recognised on this machine
+  // (nothing leaves it). Why it cannot be used now, ready to show (no input device, no speech
+  // model), or "" when it can.
+  virtual std::string speechUnavailableReason() = 0;
+  // Starts listening; null (and nothing reported) while speech input cannot be used.
+  virtual std::unique_ptr<SpeechSession> listenForSpeech(SpeechListener listener) = 0;
 
   // Best effort; failures are ignored.
   virtual void writeClipboard(const std::string& text) = 0;

@@ -228,6 +228,14 @@ std::string QtPlatform::recognizeText(const std::string& imagePath) {
   return ocr_.recognize(imagePath);
 }
 
+std::string QtPlatform::speechUnavailableReason() {
+  return speech_.unavailableReason();
+}
+
+std::unique_ptr<SpeechSession> QtPlatform::listenForSpeech(SpeechListener listener) {
+  return speech_.listen(std::move(listener));
+}
+
 void QtPlatform::writeClipboard(const std::string& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard())
     clipboard->setText(QString::fromStdString(text));

@@ -2,6 +2,7 @@
 
 #include "ocr_engine.h"
 #include "platform.h"
+#include "speech_input.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -36,6 +37,8 @@ public:
   std::string pickDocumentFile() override;
   std::optional<std::string> readFile(const std::string& path, std::size_t limit) override;
   SaveResult saveFileCopy(const std::string& suggestedName, const std::string& bytes) override;
+  std::string speechUnavailableReason() override;
+  std::unique_ptr<SpeechSession> listenForSpeech(SpeechListener listener) override;
   void writeClipboard(const std::string& text) override;
   void openWebLink(const std::string& url) override;
   bool prefersLightScheme() override;
@@ -64,6 +67,7 @@ private:
   std::map<int, std::function<void(const std::string&)>> actionListeners_;
   int nextListener_ = 1;
   OcrEngine ocr_;
+  MicrophoneSpeech speech_;
 };
 
 // Writes `text` to `path` atomically (a complete file or none). Returns an error text, empty on

@@ -1,6 +1,7 @@
 #include "notes.h"
 
 #include "core/text.h"
+#include "core/text_case.h"
 #include "store/actions.h"
 #include "store/app_store.h"
 
@@ -11,56 +12,6 @@
 namespace tavelo {
 
 namespace {
-
-// The lower case of one code point, for the scripts notes are usually written in (Latin, Greek,
-// Cyrillic); other code points stay as they are.
-char32_t lowerCase(char32_t c) {
-  if ((c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
-      (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F))
-    return c + 0x20;
-  if (c >= 0x400 && c <= 0x40F)
-    return c + 0x50;
-  if (c == 0x178)
-    return 0xFF;
-  if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x178 &&
-      c != 0x17F) {
-    // Pairs upper/lower: even/odd before U+0138, odd/even from U+0139 to U+0148 and U+0179 on.
-    const bool oddUpper = (c >= 0x139 && c <= 0x148) || c >= 0x179;
-    if ((c % 2 == 1) == oddUpper)
-      return c + 1;
-  }
-  return c;
-}
-
-// UTF-8 lowered code point by code point; bytes that are not UTF-8 are kept.
-std::u32string lowered(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    char32_t c = extra == 0 ? b : extra == 1 ? b & 0x1F : extra == 2 ? b & 0x0F : b & 0x07;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= s.size()) {
-      out.push_back(0xDC00 + b); // a lone byte, as a code point no text holds
-      ++i;
-      continue;
-    }
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto n = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      ok = ok && (n >> 6) == 2;
-      c = (c << 6) | (n & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xDC00 + b);
-      ++i;
-      continue;
-    }
-    out.push_back(lowerCase(c));
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size())
@@ -137,20 +88,18 @@ void pinNote(AppStore& store, const std::string& id) {
 bool containsIgnoringCase(std::string_view haystack, std::string_view needle) {
   if (needle.empty())
     return true;
-  const std::u32string h = lowered(haystack);
-  const std::u32string n = lowered(needle);
-  return h.find(n) != std::u32string::npos;
+  return text::containsLowered(haystack, text::lowered(needle));
 }
 
 std::vector<const Note*> shownNotes(const AppState& state, std::string_view search,
                                     std::string_view mood) {
-  const std::u32string needle = lowered(search);
+  const std::u32string needle = text::lowered(search);
   std::vector<const Note*> out;
   for (const Note& n : state.notes) {
     if (mood != "all" && n.mood != mood)
       continue;
-    if (!needle.empty() && lowered(n.title).find(needle) == std::u32string::npos &&
-        lowered(n.content).find(needle) == std::u32string::npos)
+    if (!needle.empty() && !text::containsLowered(n.title, needle) &&
+        !text::containsLowered(n.content, needle))
       continue;
     out.push_back(&n);
   }

@@ -7,6 +7,7 @@
 #include "sidebar.h"
 #include "store/actions.h"
 #include "theme.h"
+#include "ui/dialog.h"
 #include "ui/widgets.h"
 
 #include <QApplication>
@@ -67,9 +68,6 @@ AppShell::AppShell(AppStore& store, Platform& platform, QWidget* parent)
 
   notifications_ = new NotificationLoop(store_, platform_, locked_, this);
   connect(this, &AppShell::lockedChanged, notifications_, &NotificationLoop::setLocked);
-  // The tour stays above the search palette and quick capture.
-  connect(this, &AppShell::searchOpenChanged, this, [this] { updateTour(); });
-  connect(this, &AppShell::quickAddOpenChanged, this, [this] { updateTour(); });
   // Once the shell sits in its window, so that the tour covers the window's other overlays too.
   QTimer::singleShot(0, this, [this] {
     tourReady_ = true;
@@ -138,9 +136,9 @@ void AppShell::setLocked(bool locked) {
     stack_->setCurrentWidget(unlockedView_);
   }
   emit lockedChanged(locked);
-  updateTour();
   if (!locked)
     runStartOfDayTasks(store_);
+  syncOverlays();
 }
 
 void AppShell::unlock() {
@@ -152,6 +150,7 @@ void AppShell::setSearchOpen(bool open) {
     return;
   searchOpen_ = open;
   emit searchOpenChanged(open);
+  syncOverlays();
 }
 
 void AppShell::setQuickAddOpen(bool open) {
@@ -159,6 +158,35 @@ void AppShell::setQuickAddOpen(bool open) {
     return;
   quickAddOpen_ = open;
   emit quickAddOpenChanged(open);
+  syncOverlays();
+}
+
+void AppShell::syncOverlays() {
+  syncOverlay(searchView_, searchOpen_ && !locked_, Overlay::Search, &AppShell::setSearchOpen);
+  syncOverlay(quickAddView_, quickAddOpen_ && !locked_, Overlay::QuickAdd,
+              &AppShell::setQuickAddOpen);
+  // The tour stays above the search palette and quick capture.
+  updateTour();
+}
+
+void AppShell::syncOverlay(QPointer<ui::Dialog>& view, bool wanted, Overlay which,
+                           void (AppShell::*setOpen)(bool)) {
+  if (wanted && !view) {
+    const OverlayFactory& factory = overlayFactory(which);
+    if (!factory)
+      return;
+    view = factory(context_);
+    // Closed by its own means (Escape, a click outside, a choice): the flag follows.
+    connect(view, &ui::Dialog::closed, this, [this, setOpen] { (this->*setOpen)(false); });
+    topOverlay_ = view;
+    view->open();
+  } else if (!wanted && view) {
+    // Closed by the shell (the flag, or the lock): the flag stays as it is.
+    ui::Dialog* closing = view;
+    view = nullptr;
+    closing->disconnect(this);
+    closing->close();
+  }
 }
 
 void AppShell::showPage(const std::string& pageId) {
@@ -216,6 +244,18 @@ bool AppShell::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QWidget*>(watched)->window() == window()) {
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers();
+    // Escape anywhere in the window closes the overlay on top; the tour ignores it.
+    if (key->key() == Qt::Key_Escape && tour_)
+      return true;
+    if (key->key() == Qt::Key_Escape && (searchView_ || quickAddView_)) {
+      const bool topOpen =
+          topOverlay_ && (topOverlay_ == searchView_ || topOverlay_ == quickAddView_);
+      ui::Dialog* top = topOpen       ? topOverlay_.data()
+                        : searchView_ ? searchView_.data()
+                                      : quickAddView_.data();
+      top->close();
+      return true;
+    }
     const bool command = mods & (Qt::ControlModifier | Qt::MetaModifier);
     if (command && (mods & Qt::ShiftModifier) && key->key() == Qt::Key_Space) {
       setQuickAddOpen(!quickAddOpen_);

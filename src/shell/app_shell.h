@@ -2,6 +2,7 @@
 
 #include "page_registry.h"
 #include "store/app_store.h"
+#include "ui/dialog.h"
 #include "welcome_tour.h"
 
 #include <QPointer>
@@ -35,6 +36,9 @@ public:
   bool quickAddOpen() const { return quickAddOpen_; }
   void setSearchOpen(bool open);
   void setQuickAddOpen(bool open);
+  // The overlay shown for each flag (null while it is closed, or waits for the unlock).
+  ui::Dialog* searchView() const { return searchView_; }
+  ui::Dialog* quickAddView() const { return quickAddView_; }
 
   Sidebar* sidebar() const { return sidebar_; }
   NotificationLoop* notificationLoop() const { return notifications_; }
@@ -64,6 +68,10 @@ private:
   void buildPendingPage();
   void applyThemeFrom(const AppState& state);
   void updateTour();
+  // Opens or closes the overlays to match their flags: shown only while unlocked.
+  void syncOverlays();
+  void syncOverlay(QPointer<ui::Dialog>& view, bool wanted, Overlay which,
+                   void (AppShell::*setOpen)(bool));
 
   AppStore& store_;
   Platform& platform_;
@@ -88,6 +96,9 @@ private:
   bool searchOpen_ = false;
   bool quickAddOpen_ = false;
   bool tourReady_ = false;
+  QPointer<ui::Dialog> searchView_;
+  QPointer<ui::Dialog> quickAddView_;
+  QPointer<ui::Dialog> topOverlay_; // the one opened last, which Escape closes first
 };
 
 } // namespace tavelo

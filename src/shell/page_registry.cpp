@@ -85,4 +85,20 @@ const LockViewFactory& lockViewFactory() {
   return lockFactory();
 }
 
+namespace {
+OverlayFactory& overlayFactorySlot(Overlay which) {
+  static OverlayFactory search;
+  static OverlayFactory quickAdd;
+  return which == Overlay::Search ? search : quickAdd;
+}
+} // namespace
+
+void setOverlayFactory(Overlay which, OverlayFactory factory) {
+  overlayFactorySlot(which) = std::move(factory);
+}
+
+const OverlayFactory& overlayFactory(Overlay which) {
+  return overlayFactorySlot(which);
+}
+
 } // namespace tavelo

@@ -10,6 +10,9 @@ namespace tavelo {
 class AppShell;
 class AppStore;
 class Platform;
+namespace ui {
+class Dialog;
+}
 
 // What a page's view is given: the store it reads and changes, the system facilities and the
 // shell (for overlays and dialogs).
@@ -49,5 +52,12 @@ void clearNotificationActions(); // tests
 using LockViewFactory = std::function<QWidget*(PageContext&, std::function<void()> unlock)>;
 void setLockViewFactory(LockViewFactory factory);
 const LockViewFactory& lockViewFactory();
+
+// The overlays the shell opens over the page while their flag is set and it is unlocked: the search
+// palette and quick capture. A made overlay is opened by the shell; its closing clears the flag.
+enum class Overlay { Search, QuickAdd };
+using OverlayFactory = std::function<ui::Dialog*(PageContext&)>;
+void setOverlayFactory(Overlay which, OverlayFactory factory);
+const OverlayFactory& overlayFactory(Overlay which);
 
 } // namespace tavelo

@@ -13,6 +13,18 @@
 namespace tavelo::testing {
 
 // A Platform that records what the application asked and answers from a script.
+struct FakeSpeechSession final : SpeechSession {
+  template <class Speech>
+  explicit FakeSpeechSession(Speech& s) : listening(s.listening), stops(s.stops) {}
+  ~FakeSpeechSession() override { listening = false; }
+  void stop() override {
+    listening = false;
+    ++stops;
+  }
+  bool& listening;
+  int& stops;
+};
+
 class FakePlatform final : public Platform {
 public:
   explicit FakePlatform(LocalStore* store = nullptr) : store_(store) {}
@@ -69,6 +81,16 @@ public:
   // Runs away from the test's thread, as the real one does.
   std::string recognizeText(const std::string& imagePath) override {
     return recognizer ? recognizer(imagePath) : std::string();
+  }
+  std::string speechUnavailableReason() override { return speechUnavailable; }
+  // The session the test speaks through: `speech.listener` hears what the test makes it hear.
+  std::unique_ptr<SpeechSession> listenForSpeech(SpeechListener listener) override {
+    if (!speechUnavailable.empty())
+      return nullptr;
+    speech.listener = std::move(listener);
+    speech.listening = true;
+    ++speech.starts;
+    return std::make_unique<FakeSpeechSession>(speech);
   }
   void writeClipboard(const std::string& text) override { clipboard = text; }
   void openWebLink(const std::string& url) override { openedLinks.push_back(url); }
@@ -188,6 +210,14 @@ public:
   std::function<std::string(const std::string&)> recognizer;
   bool light = false;
   int reloads = 0;
+  // Speech input: why it cannot be used ("" when it can), and the one listening going on.
+  std::string speechUnavailable;
+  struct Speech {
+    SpeechListener listener;
+    bool listening = false; // a session is alive and was not stopped
+    int starts = 0;
+    int stops = 0;
+  } speech;
 
 private:
   LocalStore* store_;

@@ -29,7 +29,8 @@ Dialog::Dialog(QWidget* anywhere, const QString& title, QWidget*)
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* header = new QHBoxLayout();
+  header_ = new QWidget(card_);
+  auto* header = new QHBoxLayout(header_);
   header->setContentsMargins(22, 18, 16, 8);
   title_ = label(title, "modal-title", card_);
   title_->setWordWrap(true);
@@ -37,7 +38,7 @@ Dialog::Dialog(QWidget* anywhere, const QString& title, QWidget*)
   QPushButton* x = button("✕", "modal-close", card_, "Close");
   connect(x, &QPushButton::clicked, this, &Dialog::close);
   header->addWidget(x, 0, Qt::AlignTop);
-  column->addLayout(header);
+  column->addWidget(header_);
 
   scroll_ = new QScrollArea(card_);
   scroll_->setWidgetResizable(true);
@@ -51,12 +52,12 @@ Dialog::Dialog(QWidget* anywhere, const QString& title, QWidget*)
   scroll_->setWidget(content);
   column->addWidget(scroll_, 1);
 
-  auto* footerBox = new QWidget(card_);
-  footer_ = new QHBoxLayout(footerBox);
+  footerBox_ = new QWidget(card_);
+  footer_ = new QHBoxLayout(footerBox_);
   footer_->setContentsMargins(22, 10, 22, 18);
   footer_->setSpacing(8);
   footer_->addStretch(1);
-  column->addWidget(footerBox);
+  column->addWidget(footerBox_);
 
   setAccessibleName(title);
   if (window_)
@@ -74,6 +75,16 @@ void Dialog::setTitle(const QString& title) {
 
 void Dialog::setMaximumCardWidth(int width) {
   maxWidth_ = width;
+  fitToWindow();
+}
+
+void Dialog::setHeaderShown(bool shown) {
+  header_->setVisible(shown);
+  fitToWindow();
+}
+
+void Dialog::setFooterShown(bool shown) {
+  footerBox_->setVisible(shown);
   fitToWindow();
 }
 

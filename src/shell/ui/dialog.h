@@ -31,6 +31,11 @@ public:
   void setVeilOpacity(double opacity) { veil_ = opacity; }
   // The card's largest width (480 px by default).
   void setMaximumCardWidth(int width);
+  // Without the title and "✕" row, or the footer, for a dialog that draws its own.
+  void setHeaderShown(bool shown);
+  void setFooterShown(bool shown);
+  // The card takes its content's height again (content that grew or shrank while open).
+  void refit() { fitToWindow(); }
 
   void open();
   bool isOpen() const { return isVisible(); }
@@ -53,6 +58,8 @@ private:
   QPointer<QWidget> window_;
   QPointer<QWidget> returnFocus_; // what had the keyboard before, given it back on close
   QFrame* card_;
+  QWidget* header_;
+  QWidget* footerBox_;
   QLabel* title_;
   QScrollArea* scroll_;
   QVBoxLayout* body_;

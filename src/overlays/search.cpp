@@ -1,0 +1,271 @@
+#include "search.h"
+
+#include "core/json.h"
+#include "core/text.h"
+#include "core/text_case.h"
+
+namespace tavelo {
+
+namespace {
+
+std::string textMember(const JsonRecord& record, std::string_view name) {
+  const json::Value* v = record.find(name);
+  return v && v->isString() ? v->asString() : std::string();
+}
+
+// Up to `cap` records of `list`, in order, for which `matches` holds, each turned into a result.
+template <class List, class Match, class Make>
+void addMatches(std::vector<SearchResult>& out, const List& list, std::size_t cap, Match matches,
+                Make make) {
+  std::size_t n = 0;
+  for (const auto& record : list) {
+    if (n == cap)
+      return;
+    if (matches(record)) {
+      out.push_back(make(record));
+      ++n;
+    }
+  }
+}
+
+} // namespace
+
+const std::vector<PageShortcut>& pageShortcuts() {
+  static const std::vector<PageShortcut> all = {
+      {"my-day",
+       "My Day",
+       "Hourly grid · list · Eisenhower matrix",
+       "🗓",
+       "Routine",
+       "#8B5CF6",
+       {"today", "plan", "agenda", "schedule"}},
+      {"repeats",
+       "Repeats",
+       "Habits + chores + recurring reminders",
+       "🔁",
+       "Routine",
+       "#8B5CF6",
+       {"habit", "chore", "recurring"}},
+      {"reflect",
+       "Reflect",
+       "Journal + goals",
+       "📔",
+       "Routine",
+       "#8B5CF6",
+       {"journal", "goal", "reflect"}},
+      {"wealth",
+       "Wealth",
+       "Net-worth + investments + savings + FD",
+       "💎",
+       "Money",
+       "#06B6D4",
+       {"investment", "saving", "networth", "fd"}},
+      {"outflows",
+       "Outflows",
+       "Transactions + recurring + subscriptions",
+       "💸",
+       "Money",
+       "#06B6D4",
+       {"expense", "spending", "subscription", "transaction"}},
+      {"forecast",
+       "Forecast",
+       "Budgets + 90-day cash flow",
+       "📈",
+       "Money",
+       "#06B6D4",
+       {"budget", "cashflow", "projection"}},
+      {"owed",
+       "Owed",
+       "Bill splits + lend/borrow ledger",
+       "🤝",
+       "Money",
+       "#06B6D4",
+       {"lend", "borrow", "split", "owe", "iou"}},
+      {"move",
+       "Move",
+       "Workouts + cardio + steps",
+       "🏋",
+       "Health",
+       "#10B981",
+       {"exercise", "workout", "cardio", "steps", "fitness"}},
+      {"body",
+       "Body",
+       "Sleep + weight + water + mood + symptoms",
+       "🫀",
+       "Health",
+       "#10B981",
+       {"sleep", "weight", "water", "mood", "symptom", "period"}},
+      {"care",
+       "Care",
+       "Doctor visits + meds + vaccines",
+       "🩺",
+       "Health",
+       "#10B981",
+       {"doctor", "visit", "medication", "vaccine", "checkup"}},
+      {"calm",
+       "Calm",
+       "Meditation + eye-rest + posture",
+       "🧘",
+       "Health",
+       "#10B981",
+       {"meditate", "breath", "eye", "posture", "mindful"}},
+      {"alerts",
+       "Alerts",
+       "Unified notification timeline",
+       "🔔",
+       "System",
+       "#F59E0B",
+       {"notification", "alert", "due", "expiry"}},
+      {"vault",
+       "Vault",
+       "Documents with expiry · insurance · PUC",
+       "🗄",
+       "System",
+       "#64748B",
+       {"document", "insurance", "expiry", "renewal", "vault"}},
+      {"net-worth",
+       "Net worth",
+       "Detailed breakdown by component",
+       "💰",
+       "Money",
+       "#06B6D4",
+       {"net", "worth", "asset", "liability"}},
+      {"workouts",
+       "Workouts (log)",
+       "Strength sessions and sets",
+       "💪",
+       "Health",
+       "#10B981",
+       {"workout", "sets", "reps", "strength"}},
+      {"journal",
+       "Journal entry",
+       "3 wins · lesson · gratitude · mood",
+       "📖",
+       "Routine",
+       "#8B5CF6",
+       {"journal", "wins", "lesson", "gratitude"}},
+      {"emergency",
+       "Emergency SOS",
+       "Big-text card for paramedics",
+       "🆘",
+       "Health",
+       "#EF4444",
+       {"sos", "emergency", "blood", "allergy", "responder"}},
+  };
+  return all;
+}
+
+std::vector<SearchResult> searchResults(const AppState& s, std::string_view typed) {
+  std::vector<SearchResult> out;
+  if (text::trimmed(typed).empty())
+    return out;
+  const std::u32string q = text::lowered(typed);
+  const auto has = [&q](std::string_view field) { return text::containsLowered(field, q); };
+  using json::numberText;
+
+  addMatches(
+      out, pageShortcuts(), 5,
+      [&](const PageShortcut& p) {
+        if (has(p.label) || has(p.sub))
+          return true;
+        for (const char* k : p.keywords)
+          if (has(k))
+            return true;
+        return false;
+      },
+      [](const PageShortcut& p) {
+        return SearchResult{p.kind, p.icon, p.label, p.sub, p.page, p.colour};
+      });
+  addMatches(
+      out, s.reminders, 3, [&](const Reminder& r) { return has(r.title) || has(r.description); },
+      [](const Reminder& r) {
+        return SearchResult{"Reminders", "🔔",      r.title, r.category + " · " + r.date,
+                            "reminders", "#F59E0B"};
+      });
+  addMatches(
+      out, s.medications, 3, [&](const Medication& m) { return has(m.name); },
+      [](const Medication& m) {
+        return SearchResult{"Medications", "💊",      m.name, m.dosage + " · " + m.form,
+                            "medications", "#EF4444"};
+      });
+  addMatches(
+      out, s.transactions, 3, [&](const Transaction& t) { return has(t.note) || has(t.category); },
+      [](const Transaction& t) {
+        return SearchResult{"Money",
+                            "💳",
+                            t.note.empty() ? t.category : t.note,
+                            t.type + " · ₹" + numberText(t.amount),
+                            "money",
+                            "#06B6D4"};
+      });
+  addMatches(
+      out, s.habits, 3, [&](const Habit& h) { return has(h.name); },
+      [](const Habit& h) {
+        return SearchResult{"Habits", "🎯", h.name, h.frequency + " habit", "habits", "#8B5CF6"};
+      });
+  addMatches(
+      out, s.notes, 3, [&](const Note& n) { return has(n.title) || has(n.content); },
+      [](const Note& n) {
+        return SearchResult{"Notes",
+                            "📝",
+                            n.title.empty() ? std::string("Untitled") : n.title,
+                            text::firstCharacters(n.content, 60),
+                            "notes",
+                            "#06B6D4"};
+      });
+  addMatches(
+      out, s.goals, 2, [&](const Goal& g) { return has(g.title); },
+      [](const Goal& g) {
+        return SearchResult{
+            "Goals", "🚀",
+            g.title, numberText(g.currentValue) + "/" + numberText(g.targetValue) + " " + g.unit,
+            "goals", "#8B5CF6"};
+      });
+  addMatches(
+      out, s.subscriptions, 2, [&](const Subscription& sub) { return has(sub.name); },
+      [](const Subscription& sub) {
+        return SearchResult{"Subscriptions", "🔄",
+                            sub.name,        "₹" + numberText(sub.amount) + "/" + sub.cycle,
+                            "subscriptions", "#10B981"};
+      });
+  addMatches(
+      out, s.events, 2, [&](const Event& e) { return has(e.title) || has(e.personName); },
+      [](const Event& e) {
+        return SearchResult{"Events", "🎊",      e.title, e.personName + " · " + e.eventDate,
+                            "events", "#EC4899"};
+      });
+  addMatches(
+      out, s.vehicles, 2, [&](const Vehicle& v) { return has(v.name) || has(v.regNumber); },
+      [](const Vehicle& v) {
+        return SearchResult{"Vehicles", "🚗",
+                            v.name,     v.regNumber.empty() ? v.model : v.regNumber,
+                            "vehicle",  "#06B6D4"};
+      });
+  if (!q.empty() && q.front() == U'#') {
+    const std::u32string rest = q.substr(1);
+    for (const Tag& tag : s.tags)
+      if (text::containsLowered(tag.name, rest)) {
+        out.insert(out.begin(), SearchResult{"Tag", "🏷", "#" + tag.name, "Cross-module label",
+                                             "settings", tag.color});
+        break;
+      }
+  }
+  addMatches(
+      out, s.templates, 2, [&](const JsonRecord& t) { return has(textMember(t, "name")); },
+      [](const JsonRecord& t) {
+        return SearchResult{
+            "Template", "⚡",      textMember(t, "name"), "Quick " + textMember(t, "kind"),
+            "settings", "#F59E0B"};
+      });
+  return out;
+}
+
+std::string searchEmptyText(std::string_view typed, std::size_t resultCount) {
+  if (text::trimmed(typed).empty())
+    return "Type to search across all modules";
+  if (resultCount == 0)
+    return "No results for \"" + std::string(typed) + "\"";
+  return {};
+}
+
+} // namespace tavelo
