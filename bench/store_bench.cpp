@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -34,10 +35,18 @@ std::string dateOf(int i) {
          std::string(i % 28 < 9 ? "0" : "") + std::to_string(i % 28 + 1);
 }
 
+// TAVELO_STORE_SCALE=10 runs everything on ten such households in one store.
+int scale() {
+  const char* text = std::getenv("TAVELO_STORE_SCALE");
+  const int n = text ? std::atoi(text) : 1;
+  return n > 0 ? n : 1;
+}
+
 AppState largeHousehold() {
   std::mt19937 rng(7);
   AppState s;
-  s.transactions = records<Transaction>(100000, [&](int i) {
+  const int k = scale();
+  s.transactions = records<Transaction>(100000 * k, [&](int i) {
     Transaction t;
     t.id = "t" + std::to_string(i);
     t.type = i % 7 ? "expense" : "income";
@@ -48,7 +57,7 @@ AppState largeHousehold() {
     t.createdAt = "2025-06-01T10:00:00.000Z";
     return t;
   });
-  s.medicationLogs = records<MedicationLog>(20000, [&](int i) {
+  s.medicationLogs = records<MedicationLog>(20000 * k, [&](int i) {
     MedicationLog l;
     l.id = "l" + std::to_string(i);
     l.medicationId = "m" + std::to_string(i % 8);
@@ -58,7 +67,7 @@ AppState largeHousehold() {
     return l;
   });
   const std::string picture = "data:image/jpeg;base64," + std::string(60 * 1024, 'Q');
-  s.reminders = records<Reminder>(5000, [&](int i) {
+  s.reminders = records<Reminder>(5000 * k, [&](int i) {
     Reminder r;
     r.id = "r" + std::to_string(i);
     r.title = "Reminder " + std::to_string(i);
@@ -72,7 +81,7 @@ AppState largeHousehold() {
     r.createdAt = "2025-06-01T10:00:00.000Z";
     return r;
   });
-  s.bodyLogs = records<BodyLog>(5000, [&](int i) {
+  s.bodyLogs = records<BodyLog>(5000 * k, [&](int i) {
     BodyLog b;
     b.id = "b" + std::to_string(i);
     b.personId = "self";
@@ -81,7 +90,7 @@ AppState largeHousehold() {
     b.createdAt = "2025-06-01T10:00:00.000Z";
     return b;
   });
-  s.sleepLogs = records<SleepLog>(5000, [&](int i) {
+  s.sleepLogs = records<SleepLog>(5000 * k, [&](int i) {
     SleepLog l;
     l.id = "s" + std::to_string(i);
     l.personId = "self";
@@ -124,7 +133,7 @@ void report(benchmark::State& state, std::vector<double>& times) {
 
 // Marks one dose log taken or pending again: a small action on a long list.
 void toggleDoseLog(AppStore& store, int i) {
-  const std::string id = "l" + std::to_string((i * 7919) % 20000);
+  const std::string id = "l" + std::to_string((i * 7919) % (20000 * scale()));
   store.change([&](const AppState& s) {
     AppState n = s;
     n.medicationLogs = n.medicationLogs.updatedById(

@@ -8,6 +8,7 @@
 #include "qt_platform.h"
 #include "single_instance.h"
 #include "sqlite_local_store.h"
+#include "startup_report.h"
 #include "store/app_store.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <malloc.h>
 #include <string_view>
 
 namespace tavelo {
@@ -33,6 +35,23 @@ QWidget* emptyRootView() {
   auto* view = new QWidget();
   view->setObjectName("root");
   return view;
+}
+
+// With no session bus named, the D-Bus library starts a bus daemon of its own for the display
+// (dbus-launch) on first use: a bus nobody else listens on, at a cost at every start. The user's
+// bus at its standard place is used when there is one; else there is none.
+void noBusAutolaunch() {
+  if (const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS"); address && *address)
+    return;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+    const std::filesystem::path bus = std::filesystem::path(runtime) / "bus";
+    std::error_code error;
+    if (std::filesystem::is_socket(bus, error)) {
+      setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + bus.string()).c_str(), 1);
+      return;
+    }
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 } // namespace
@@ -57,6 +76,8 @@ std::string commandLineHelp(const std::filesystem::path& dataFolder,
          "Options:\n"
          "  -h, --help       Show this help and exit.\n"
          "  -v, --version    Show the version and exit.\n"
+         "  --startup-report Show the window, print the time from start to its first painted\n"
+         "                   frame and the memory held, then exit.\n"
          "Qt's own options (for example -platform offscreen) are accepted as well.\n"
          "\n"
          "Your data lives in " +
@@ -122,6 +143,9 @@ Platform& Host::platform() {
 
 void Host::buildStoreAndViews() {
   store_ = std::make_unique<AppStore>(*clock_, *ids_, localStore_.get());
+  // Reading the store freed as much memory as the document's text, in pieces too small for the
+  // allocator to hand back by itself.
+  malloc_trim(0);
   QWidget* view = nullptr;
   try {
     view = rootViewFactory() ? rootViewFactory()(*store_, *platform_) : emptyRootView();
@@ -152,9 +176,12 @@ void configureApplication() {
 }
 
 int runApplication(int argc, char** argv) {
+  bool startupReport = false;
   // Answered without a window, so they work with no display at all.
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
+    if (arg == kStartupReportOption)
+      startupReport = true;
     if (arg == "--version" || arg == "-v") {
       std::printf("%s %s\n", kProductName, kVersion);
       return 0;
@@ -174,6 +201,7 @@ int runApplication(int argc, char** argv) {
           previous(type, context, message);
       });
 
+  noBusAutolaunch();
   TaveloApplication app(argc, argv);
   configureApplication();
   // The installed theme icon when there is one, else the one built in.
@@ -202,6 +230,8 @@ int runApplication(int argc, char** argv) {
   try {
     host =
         std::make_unique<Host>(dataFolder, nullptr, nullptr, defaultCacheFolder() / "crash-marker");
+    if (startupReport)
+      new FirstFrameReport(&host->window());
     host->window().show();
     QObject::connect(&instance, &SingleInstance::activationRequested, host.get(),
                      [&host] { host->window().bringToFront(); });

@@ -4,15 +4,12 @@
 #include <mutex>
 #include <string>
 
-namespace tesseract {
-class TessBaseAPI;
-}
-
 namespace tavelo {
 
 // The Tesseract engine with its English data, found in the default tessdata folder of the
-// system. It is started at the first recognition and kept for the rest of the run; a start that
-// fails is tried again at the next call. Thread-safe: calls wait for one another.
+// system. The library is loaded and the engine started at the first recognition and kept for the
+// rest of the run (loading it with the program cost every start a few dozen libraries); a start
+// that fails is tried again at the next call. Thread-safe: calls wait for one another.
 class OcrEngine {
 public:
   OcrEngine();
@@ -28,8 +25,9 @@ public:
   bool started() const;
 
 private:
+  struct Engine;
   mutable std::mutex mutex_;
-  std::unique_ptr<tesseract::TessBaseAPI> api_; // null until a start succeeds
+  std::unique_ptr<Engine> engine_; // null until a start succeeds
 };
 
 } // namespace tavelo

@@ -6,6 +6,7 @@
 #include "navigation.h"
 #include "store/actions.h"
 #include "theme.h"
+#include "ui/emoji_icon.h"
 #include "ui/widgets.h"
 
 #include <QHBoxLayout>
@@ -19,6 +20,10 @@ namespace tavelo {
 using ui::qs;
 
 namespace {
+
+// The icons' sizes in font pixels (they are drawn once and kept: ui::EmojiIcon).
+constexpr int kModuleIconPixels = 17;
+constexpr int kNavIconPixels = 14;
 
 // A label inside a button lets clicks through to the button.
 QLabel* inner(const QString& text, const QString& styles, QWidget* parent) {
@@ -75,10 +80,10 @@ Sidebar::Sidebar(AppStore& store, Platform& platform, QWidget* parent)
     auto* stack = new QVBoxLayout(b);
     stack->setContentsMargins(2, 5, 2, 5);
     stack->setSpacing(1);
-    for (QLabel* l : {inner(qs(m.icon), "module-icon", b), inner(qs(m.label), "module-label", b)}) {
-      l->setAlignment(Qt::AlignCenter);
-      stack->addWidget(l);
-    }
+    stack->addWidget(new ui::EmojiIcon(qs(m.icon), kModuleIconPixels, b), 0, Qt::AlignHCenter);
+    QLabel* name = inner(qs(m.label), "module-label", b);
+    name->setAlignment(Qt::AlignCenter);
+    stack->addWidget(name);
     connect(b, &QPushButton::clicked, this, [this, id] { setModule(store_, id.toStdString()); });
     switchRow->addWidget(b, 1);
     modules_[id] = b;
@@ -161,9 +166,8 @@ void Sidebar::rebuildPageList(const std::string& module) {
     auto* row = new QHBoxLayout(b);
     row->setContentsMargins(10, 5, 10, 5);
     row->setSpacing(10);
-    QLabel* icon = inner(qs(p.icon), "nav-icon", b);
+    auto* icon = new ui::EmojiIcon(qs(p.icon), kNavIconPixels, b);
     icon->setFixedWidth(20);
-    icon->setAlignment(Qt::AlignCenter);
     row->addWidget(icon);
     row->addWidget(inner(qs(p.label), "nav-label", b), 1);
     QLabel* badge = inner("", "nav-badge", b);

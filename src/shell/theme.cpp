@@ -162,7 +162,6 @@ QString styleSheetFor(const ThemeTokens& t) {
   rule(cls("module-btn") + "[active=\"true\"]",
        "background: " + primaryDim + "; border: 1px solid " + primaryGlow + ";");
   rule(cls("module-btn") + "[active=\"true\"] QLabel", "color: " + primary + ";");
-  rule(cls("module-icon"), "font-size: 17px;");
   rule(cls("module-label"), "font-size: 11px; font-weight: 600;");
   rule(cls("capture-btn"), "background: " + bgInput + "; border: 1px dashed " + border2 +
                                "; border-radius: 10px; "
@@ -182,7 +181,6 @@ QString styleSheetFor(const ThemeTokens& t) {
   rule(cls("nav-item") + " QLabel", "background: transparent; color: " + text2 + ";");
   rule(cls("nav-item") + "[active=\"true\"] QLabel", "color: " + primary + ";");
   rule(cls("nav-label"), "font-size: 13.5px;");
-  rule(cls("nav-icon"), "font-size: 14px;");
   rule(cls("nav-badge"), "background: " + primary + "; color: " + bgPrimary +
                              "; border-radius: 8px; font-size: 10px; font-weight: 700; padding: "
                              "1px 6px;");

@@ -4,7 +4,11 @@
 #include "core/dates.h"
 #include "state_fields.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 namespace tavelo {
@@ -45,6 +49,79 @@ void appendChunkIds(const std::vector<std::int64_t>& ids, std::string& out) {
       out.push_back(',');
     out += std::to_string(ids[i]);
   }
+}
+
+// One stored chunk of a list, read into its records.
+struct ChunkJob {
+  std::size_t field;
+  std::string_view body; // the records' texts joined by commas
+  std::vector<std::shared_ptr<const RecordNode>> nodes;
+  bool exact; // the records write exactly this text again: the row can be kept as it is
+  std::optional<std::string> error; // what follows the field's name in the problem
+};
+
+struct ChunkedList {
+  std::size_t field;
+  std::vector<std::int64_t> ids;
+  std::vector<std::size_t> jobs; // one a chunk, in the list's order
+};
+
+void readChunk(ChunkJob& job) {
+  const PersistedField& f = persistedFields()[job.field];
+  std::string text;
+  text.reserve(job.body.size() + 2);
+  text.push_back('[');
+  text += job.body;
+  text.push_back(']');
+  try {
+    std::vector<json::Element> elements = json::parseArrayElements(text);
+    std::size_t total = elements.empty() ? 0 : elements.size() - 1;
+    bool exact = true;
+    job.nodes.reserve(elements.size());
+    for (json::Element& e : elements) {
+      total += e.text.size();
+      const std::string_view elementText = e.text; // the value is moved out of the element
+      std::shared_ptr<const RecordNode> node = f.makeNode(e);
+      // Not kept: most records read at start are never written again, and their texts would
+      // double the memory the store takes. A chunk's texts are made again when it is written.
+      exact = exact && node->freshJsonText() == elementText;
+      job.nodes.push_back(std::move(node));
+    }
+    job.exact = exact && total == job.body.size();
+  } catch (const json::ParseError& e) {
+    job.nodes.clear();
+    job.error = std::string(" holds a chunk that is not JSON: ") + e.what();
+  } catch (const std::exception& e) {
+    job.nodes.clear();
+    job.error = std::string(" holds a record that cannot be read: ") + e.what();
+  }
+}
+
+// Below this much text a second thread costs more than it saves.
+constexpr std::size_t kParallelBytes = 256 * 1024;
+
+void readChunks(std::vector<ChunkJob>& jobs) {
+  std::size_t bytes = 0;
+  for (const ChunkJob& job : jobs)
+    bytes += job.body.size();
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < jobs.size(); i = next++)
+      readChunk(jobs[i]);
+  };
+  std::vector<std::thread> helpers;
+  if (bytes >= kParallelBytes) {
+    const unsigned wanted = std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1;
+    try {
+      for (unsigned i = 0; i < wanted; ++i)
+        helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      // No thread to spare: the ones started and this one read everything.
+    }
+  }
+  work();
+  for (std::thread& t : helpers)
+    t.join();
 }
 
 } // namespace
@@ -145,7 +222,8 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         return keepAside(LoadOutcome::Kind::OtherVersion,
                          "it has version " + *rows.version + ", which this version cannot read");
     }
-    std::string buffer;
+    std::vector<ChunkJob> jobs;
+    std::vector<ChunkedList> lists;
     std::size_t index = 0;
     for (const PersistedField& f : persistedFields()) {
       FieldInfo& info = infos[index++];
@@ -180,47 +258,44 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         info.dirty = true;
         continue;
       }
-      std::vector<std::int64_t> ids = parseChunkIds(*stored.chunks, true);
-      std::unordered_map<std::int64_t, int> ownReferences;
-      for (std::int64_t id : ids)
-        ++ownReferences[id];
-      std::vector<std::string> texts;
-      texts.reserve(ids.size());
-      std::vector<json::Element> all;
-      std::vector<Chunk> chunks;
-      std::vector<std::size_t> bodyLengths;
-      for (std::int64_t id : ids) {
+      ChunkedList list{index - 1, parseChunkIds(*stored.chunks, true), {}};
+      for (std::int64_t id : list.ids) {
         auto chunk = rows.chunks.find(id);
         if (chunk == rows.chunks.end())
           throw Unreadable(std::string(f.name) + " names a chunk that is missing");
-        texts.push_back("[" + chunk->second + "]");
-        std::vector<json::Element> elements;
-        try {
-          elements = json::parseArrayElements(texts.back());
-        } catch (const json::ParseError& e) {
-          throw Unreadable(std::string(f.name) + " holds a chunk that is not JSON: " + e.what());
-        }
-        chunks.push_back(Chunk{id, all.size(), elements.size(), chunk->second.size(), false,
-                               references[id] > ownReferences[id]});
-        bodyLengths.push_back(chunk->second.size());
-        for (json::Element& e : elements)
-          all.push_back(std::move(e));
+        list.jobs.push_back(jobs.size());
+        jobs.push_back(ChunkJob{index - 1, chunk->second, {}, false, {}});
       }
-      f.readList(state, all);
       info.dirty = stored.json.has_value(); // a list row holds chunk ids only
-      for (std::size_t c = 0; c < chunks.size(); ++c) {
-        Chunk& chunk = chunks[c];
-        std::size_t total = chunk.count ? chunk.count - 1 : 0;
-        bool exact = true;
-        for (std::size_t i = chunk.begin; i < chunk.begin + chunk.count && exact; ++i) {
-          total += all[i].text.size();
-          exact = f.nodeAt(state, i).jsonText() == all[i].text;
-        }
-        chunk.reusable = exact && total == bodyLengths[c] && chunk.count > 0 &&
-                         references[chunk.id] == 1 && chunk.id < kLargestChunkId;
+      lists.push_back(std::move(list));
+    }
+
+    // The records of every chunk, read on all processors: most of the start with a large store.
+    readChunks(jobs);
+    for (ChunkedList& list : lists) {
+      const PersistedField& f = persistedFields()[list.field];
+      FieldInfo& info = infos[list.field];
+      std::unordered_map<std::int64_t, int> ownReferences;
+      for (std::int64_t id : list.ids)
+        ++ownReferences[id];
+      std::vector<std::shared_ptr<const RecordNode>> nodes;
+      std::vector<Chunk> chunks;
+      for (std::size_t c = 0; c < list.ids.size(); ++c) {
+        ChunkJob& job = jobs[list.jobs[c]];
+        if (job.error)
+          throw Unreadable(std::string(f.name) + *job.error);
+        const std::int64_t id = list.ids[c];
+        const int named = references.at(id);
+        Chunk chunk{
+            id, nodes.size(), job.nodes.size(), job.body.size(), false, named > ownReferences[id]};
+        chunk.reusable = job.exact && chunk.count > 0 && named == 1 && id < kLargestChunkId;
         if (!chunk.reusable)
           info.dirty = true;
+        chunks.push_back(chunk);
+        for (auto& node : job.nodes)
+          nodes.push_back(std::move(node));
       }
+      f.setNodes(state, nodes);
       info.chunks = std::move(chunks);
     }
   } catch (const Unreadable& e) {

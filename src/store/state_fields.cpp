@@ -42,6 +42,17 @@ template <auto Member> PersistedField plain(std::string_view name) {
   return f;
 }
 
+template <class Record> std::shared_ptr<const Node<Record>> madeNode(json::Element& e) {
+  if constexpr (std::is_same_v<Record, JsonRecord>) {
+    auto node = std::make_shared<const Node<Record>>(std::move(e.value));
+    if (e.canonical)
+      node->primeJsonText(e.text);
+    return node;
+  } else {
+    return std::make_shared<const Node<Record>>(codec::fromJson<Record>(e.value));
+  }
+}
+
 template <auto Member> PersistedField list(std::string_view name) {
   PersistedField f{};
   f.name = name;
@@ -51,21 +62,23 @@ template <auto Member> PersistedField list(std::string_view name) {
   f.nodeAt = [](const AppState& s, std::size_t i) -> const RecordNode& {
     return *(s.*Member).nodes()[i];
   };
+  using Coll = std::remove_reference_t<decltype(std::declval<AppState&>().*Member)>;
+  using Record = typename MemberInfo<Coll>::Record;
   f.readList = [](AppState& s, std::span<json::Element> elements) {
-    using Coll = std::remove_reference_t<decltype(s.*Member)>;
-    using Record = typename MemberInfo<Coll>::Record;
     typename Coll::List nodes;
     nodes.reserve(elements.size());
-    for (json::Element& e : elements) {
-      if constexpr (std::is_same_v<Record, JsonRecord>) {
-        auto node = std::make_shared<const Node<Record>>(std::move(e.value));
-        if (e.canonical)
-          node->primeJsonText(e.text);
-        nodes.push_back(std::move(node));
-      } else {
-        nodes.push_back(std::make_shared<const Node<Record>>(codec::fromJson<Record>(e.value)));
-      }
-    }
+    for (json::Element& e : elements)
+      nodes.push_back(madeNode<Record>(e));
+    s.*Member = Coll(std::move(nodes));
+  };
+  f.makeNode = [](json::Element& e) -> std::shared_ptr<const RecordNode> {
+    return madeNode<Record>(e);
+  };
+  f.setNodes = [](AppState& s, std::vector<std::shared_ptr<const RecordNode>>& made) {
+    typename Coll::List nodes;
+    nodes.reserve(made.size());
+    for (auto& n : made)
+      nodes.push_back(std::static_pointer_cast<const Node<Record>>(std::move(n)));
     s.*Member = Coll(std::move(nodes));
   };
   f.copyList = [](AppState& to, const AppState& from) { to.*Member = from.*Member; };

@@ -4,9 +4,11 @@
 #include "core/json.h"
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tavelo {
 
@@ -29,6 +31,11 @@ struct PersistedField {
   // Lists: rebuild the collection from parsed elements (their values are moved out); a node's
   // text is primed from its element when that is exactly what the node would write.
   void (*readList)(AppState&, std::span<json::Element>);
+  // Lists: one record made from its parsed element (its value is moved out), as a node of the
+  // list's record type, its text primed as readList does. Safe on several threads at once.
+  std::shared_ptr<const RecordNode> (*makeNode)(json::Element&);
+  // Lists: put in place the collection of these nodes, each made by this field's makeNode.
+  void (*setNodes)(AppState&, std::vector<std::shared_ptr<const RecordNode>>&);
   // Lists: put the collection of `from` in place in `to` (used to merge loaded fields).
   void (*copyList)(AppState& to, const AppState& from);
 };

@@ -136,6 +136,37 @@ TEST(Startup, RunsOffscreenWithoutADisplayAndWritesNothing) {
   EXPECT_FALSE(started.anythingWritten());
 }
 
+// The start-up benchmark's mode: the first frame is painted, one line says when and how much
+// memory is held, and the program ends by itself. A launcher's own start time is taken when given.
+TEST(Startup, StartupReportPrintsTheFirstFrameAndExits) {
+  static const QRegularExpression line(
+      "^first frame ([0-9]+\\.[0-9]) ms after start, resident ([0-9]+\\.[0-9]) MB\n$");
+  for (const char* launchedAt : {"", "0"}) {
+    SCOPED_TRACE(launchedAt);
+    QTemporaryDir home;
+    QProcess app;
+    QProcessEnvironment env = homeIn(home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (*launchedAt)
+      env.insert("TAVELO_LAUNCHED_AT_NS", launchedAt); // the boot: long before this start
+    app.setProcessEnvironment(env);
+    app.start(TAVELO_BINARY, {"--startup-report"});
+    ASSERT_TRUE(app.waitForFinished(20000)) << "it kept running after its first frame";
+    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.exitCode(), 0);
+    const QString out = QString::fromUtf8(app.readAllStandardOutput());
+    const QRegularExpressionMatch m = line.match(out);
+    ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+    const double ms = m.captured(1).toDouble();
+    EXPECT_GT(ms, 0);
+    if (*launchedAt)
+      EXPECT_GT(ms, 20000) << "the launcher's time (0: the clock's start) was not used";
+    else
+      EXPECT_LT(ms, 20000);
+    EXPECT_GT(m.captured(2).toDouble(), 5) << "resident memory";
+  }
+}
+
 TEST(Startup, SaysItCouldNotRunWhenThereIsNoDisplay) {
   QProcess app;
   QTemporaryDir home;

@@ -17,7 +17,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
 deb="$(ls "$work"/package/tavelo_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
-for needed in libqt6widgets6 libsqlite3 tesseract-ocr-eng qt6-image-formats-plugins; do
+for needed in libqt6widgets6 libsqlite3 libtesseract5 tesseract-ocr-eng qt6-image-formats-plugins; do
   grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed"; exit 1; }
 done
 dpkg -x "$deb" "$work/root"

@@ -6,7 +6,9 @@
 #include "support/store_fixture.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -178,6 +180,62 @@ TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
   }
   const std::string before = serializeDocument(f.state(), true);
   EXPECT_EQ(serializeDocument(f.reopen().state(), true), before);
+}
+
+// After a restart the stored rows are the collection's chunks: a change writes only the chunk it
+// touched, for a list large enough that it is read on several threads.
+TEST(Persistence, AfterARestartAChangeToALargeListWritesOneChunk) {
+  StoreFixture f;
+  addTemplates(*f.store, 20000);
+  const std::string saved = assembleDocumentText(f.local.rows());
+  ASSERT_GT(saved.size(), 1000000u);
+  f.reopen();
+  EXPECT_EQ(f.store->loadKind(), LoadOutcome::Kind::Loaded);
+  EXPECT_EQ(serializeDocument(f.state(), true), saved);
+  const std::size_t rowsBefore = f.local.rows().chunks.size();
+  struct Step {
+    const char* what;
+    std::function<void(AppState&)> edit;
+    std::size_t dropped;
+  } steps[] = {
+      {"prepend", [](AppState& s) { s.templates = s.templates.prepended(note(90000)); }, 1},
+      {"update",
+       [](AppState& s) {
+         s.templates =
+             s.templates.updatedById("n12345", [](JsonRecord& r) { r.set("title", "x"); });
+       },
+       1},
+      // A record after the last chunk is a small chunk of its own.
+      {"append", [](AppState& s) { s.templates = s.templates.appended(note(90001)); }, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    f.store->change([&](const AppState& s) {
+      AppState next = s;
+      step.edit(next);
+      return next;
+    });
+    const DocumentChanges& c = f.local.lastChanges();
+    EXPECT_EQ(c.newChunks.size(), 1u);
+    EXPECT_EQ(c.droppedChunks.size(), step.dropped);
+    EXPECT_LT(bytesWritten(c), 20000u);
+    EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true));
+  }
+  EXPECT_EQ(f.local.rows().chunks.size(), rowsBefore + 1);
+  EXPECT_EQ(serializeDocument(f.reopen().state(), true), assembleDocumentText(f.local.rows()));
+}
+
+TEST(Persistence, ADamagedChunkOfALargeListIsReportedAndKeptAside) {
+  StoreFixture f;
+  addTemplates(*f.store, 20000);
+  auto middle = f.local.rows().chunks.begin();
+  std::advance(middle, static_cast<std::ptrdiff_t>(f.local.rows().chunks.size() / 2));
+  middle->second = "{\"id\":";
+  f.reopen();
+  EXPECT_EQ(f.store->loadKind(), LoadOutcome::Kind::Unreadable);
+  EXPECT_EQ(f.store->loadProblem().rfind("templates holds a chunk that is not JSON", 0), 0u)
+      << f.store->loadProblem();
+  EXPECT_TRUE(f.state().templates.empty());
 }
 
 TEST(Persistence, CollectionsNotYetTypedRoundTripByteForByte) {

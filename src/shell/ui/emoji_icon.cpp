@@ -1,0 +1,105 @@
+#include "emoji_icon.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFontMetrics>
+#include <QHash>
+#include <QImage>
+#include <QPainter>
+
+namespace tavelo::ui {
+
+namespace {
+
+std::filesystem::path& cacheFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+QHash<QString, QPixmap>& drawn() {
+  static QHash<QString, QPixmap> pixmaps;
+  return pixmaps;
+}
+
+QImage render(const QString& emoji, const QFont& font, qreal dpr, const QColor& colour) {
+  const QFontMetrics metrics(font);
+  const QSize size(std::max(metrics.horizontalAdvance(emoji), metrics.boundingRect(emoji).width()),
+                   metrics.height());
+  QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(dpr);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(font);
+  painter.setPen(colour);
+  painter.drawText(QRect(QPoint(0, 0), size), Qt::AlignCenter, emoji);
+  return image;
+}
+
+} // namespace
+
+void setEmojiCacheFolder(const std::filesystem::path& folder) {
+  cacheFolder() = folder;
+}
+
+QPixmap emojiPixmap(const QString& emoji, const QFont& font, qreal dpr, const QColor& colour) {
+  // The emoji's code points in hex: a file name of safe characters for any emoji. The families
+  // by a digest that is the same from run to run.
+  const QByteArray families =
+      QCryptographicHash::hash(font.families().join(',').toUtf8(), QCryptographicHash::Md5)
+          .toHex()
+          .left(8);
+  const QString key =
+      QString::fromLatin1(emoji.toUtf8().toHex()) + QStringLiteral("-%1-%2-%3-%4")
+                                                        .arg(font.pixelSize())
+                                                        .arg(qRound(dpr * 100))
+                                                        .arg(colour.name(QColor::HexArgb).mid(1))
+                                                        .arg(QString::fromLatin1(families));
+  auto it = drawn().find(key);
+  if (it != drawn().end())
+    return *it;
+  QImage image;
+  QString file;
+  if (!cacheFolder().empty()) {
+    const QString folder = QString::fromStdString(cacheFolder().string());
+    file = folder + QStringLiteral("/") + key + QStringLiteral(".png");
+    if (image.load(file, "PNG"))
+      image.setDevicePixelRatio(dpr);
+  }
+  if (image.isNull()) {
+    image = render(emoji, font, dpr, colour);
+    // Kept for the next start; one that cannot be written is drawn again then.
+    if (!file.isEmpty() && QDir().mkpath(QString::fromStdString(cacheFolder().string())))
+      image.save(file, "PNG");
+  }
+  const QPixmap pixmap = QPixmap::fromImage(image);
+  drawn().insert(key, pixmap);
+  return pixmap;
+}
+
+EmojiIcon::EmojiIcon(const QString& emoji, int pixelSize, QWidget* parent)
+    : QWidget(parent), emoji_(emoji), pixelSize_(pixelSize) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QPixmap EmojiIcon::pixmap() const {
+  ensurePolished(); // the theme's font and colours
+  QFont f = font();
+  f.setPixelSize(pixelSize_);
+  return emojiPixmap(emoji_, f, devicePixelRatioF(), palette().color(QPalette::WindowText));
+}
+
+QSize EmojiIcon::sizeHint() const {
+  const QPixmap p = pixmap();
+  return (QSizeF(p.size()) / p.devicePixelRatio()).toSize();
+}
+
+void EmojiIcon::paintEvent(QPaintEvent*) {
+  const QPixmap p = pixmap();
+  const QSizeF size = QSizeF(p.size()) / p.devicePixelRatio();
+  QPainter painter(this);
+  painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), p);
+}
+
+} // namespace tavelo::ui
