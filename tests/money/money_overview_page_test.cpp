@@ -3,6 +3,7 @@
 #include "shell/ui/tiles.h"
 #include "store/actions.h"
 #include "support/page_fixture.h"
+#include "support/vehicle_fixtures.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -69,11 +70,9 @@ TEST_F(MoneyOverviewTest, MonthRenewalsAndVehiclesFollowTheStoreAndOpenTheirPage
     far.nextBillingDate = "2026-03-18";
     s.subscriptions = Collection<Subscription>{paused, soon, far};
     for (int i = 0; i < 6; ++i)
-      s.vehicles =
-          s.vehicles.prepended(Vehicle{.id = "v" + std::to_string(i),
-                                       .name = "Car " + std::to_string(i),
-                                       .model = "Model " + std::to_string(i),
-                                       .regNumber = i == 5 ? "" : "KA0" + std::to_string(i)});
+      s.vehicles = s.vehicles.prepended(testing::vehicleOf(
+          "v" + std::to_string(i), "Car " + std::to_string(i),
+          i == 5 ? "" : "KA0" + std::to_string(i), "", "", "", "Model " + std::to_string(i)));
   });
   MoneyOverviewPage& page = open();
   EXPECT_EQ(tile(&page, "Income this month")->valueLabel()->text(), "₹1,000");

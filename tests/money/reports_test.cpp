@@ -2,6 +2,7 @@
 #include "records_fixture.h"
 #include "store/app_state.h"
 #include "support/store_fixture.h"
+#include "support/vehicle_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -217,11 +218,7 @@ TEST(MoneyReport, VehicleWatchListsRenewalsWithinThirtyDaysAndThosePast) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Vehicle v{.id = "v1",
-                    .name = "Swift",
-                    .insuranceExpiry = c.insurance,
-                    .pucExpiry = c.puc,
-                    .serviceDueDate = c.service};
+    const Vehicle v = testing::vehicleOf("v1", "Swift", "", c.insurance, c.puc, c.service);
     const VehicleWatch w = vehicleWatch(v, kNow);
     EXPECT_EQ(w.name, "Swift");
     EXPECT_EQ(w.line, c.line);

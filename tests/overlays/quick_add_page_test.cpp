@@ -13,6 +13,7 @@ namespace {
 class QuickAddTest : public testing::PageFixture {
 protected:
   AppShell& start() {
+    updateSettings(*f.store, [](Settings& s) { s.tourCompleted = true; }); // a returning user
     shell = std::make_unique<AppShell>(*f.store, platform);
     shell->resize(1200, 800);
     shell->show();

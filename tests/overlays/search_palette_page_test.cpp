@@ -23,6 +23,7 @@ protected:
       addReminder(*f.store, r);
     }
     setModule(*f.store, "health");
+    updateSettings(*f.store, [](Settings& s) { s.tourCompleted = true; }); // a returning user
     shell = std::make_unique<AppShell>(*f.store, platform);
     shell->resize(1200, 800);
     shell->show();
@@ -55,7 +56,11 @@ TEST_F(SearchPaletteTest, OpensEmptyListsWhatIsTypedAndAClickOpensItsPage) {
   EXPECT_TRUE(p.field()->text().isEmpty());
   EXPECT_EQ(p.field()->placeholderText(), "Search everything…");
   EXPECT_TRUE(shows(&p, "Type to search across all modules"));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return p.window()->focusWidget() == p.field(); }, 1000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return p.window()->focusWidget() == p.field(); }, 1000))
+      << (p.window()->focusWidget() ? p.window()->focusWidget()->metaObject()->className() : "none")
+      << " "
+      << (p.window()->focusWidget() ? p.window()->focusWidget()->accessibleName().toStdString()
+                                    : "");
 
   QTest::keyClicks(p.field(), "zeta");
   EXPECT_EQ(labels(p), (QStringList{"Zeta dentist", "Pay zeta rent"}));

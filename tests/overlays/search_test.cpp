@@ -1,5 +1,6 @@
 #include "core/json.h"
 #include "overlays/search.h"
+#include "support/vehicle_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -80,9 +81,9 @@ AppState everySource() {
   e.personName = "Zeta Rao";
   e.eventDate = "2026-05-01";
   s.events = listOf(std::vector<Event>{e});
-  s.vehicles = listOf(std::vector<Vehicle>{
-      Vehicle{.id = "v1", .name = "Car", .model = "Swift", .regNumber = "KA01 ZETA"},
-      Vehicle{.id = "v2", .name = "Zeta bike", .model = "Pulsar", .regNumber = ""}});
+  s.vehicles =
+      listOf(std::vector<Vehicle>{testing::vehicleOf("v1", "Car", "KA01 ZETA", "", "", "", "Swift"),
+                                  testing::vehicleOf("v2", "Zeta bike", "", "", "", "", "Pulsar")});
   s.tags =
       listOf(std::vector<Tag>{{"tg1", "Work", "#8B5CF6", {}}, {"tg2", "Zetas", "#EC4899", {}}});
   s.templates = listOf(std::vector<JsonRecord>{

@@ -4,6 +4,7 @@
 #include "routine/reminders.h"
 #include "store/actions.h"
 #include "support/page_fixture.h"
+#include "support/vehicle_fixtures.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -72,11 +73,10 @@ TEST_F(AlertsPageTest, VaultSectionsCountsAndEmptyState) {
   EXPECT_TRUE(shows(&page, "Nothing in the vault"));
 
   updateState(*f.store, [](AppState& s) {
-    s.vehicles = Collection<Vehicle>{Vehicle{.id = "v", .name = "Swift"}};
-    s.vehicleDocuments = Collection<VehicleDocument>{
-        VehicleDocument{
-            .id = "d1", .vehicleId = "v", .title = "PUC slip", .expiryDate = "2026-03-10"},
-        VehicleDocument{.id = "d2", .vehicleId = "v", .title = "RC", .expiryDate = "2026-03-11"}};
+    s.vehicles = Collection<Vehicle>{testing::vehicleOf("v", "Swift")};
+    s.vehicleDocuments =
+        Collection<VehicleDocument>{testing::vehicleDocumentOf("d1", "v", "PUC slip", "2026-03-10"),
+                                    testing::vehicleDocumentOf("d2", "v", "RC", "2026-03-11")};
   });
   InsurancePolicy undated;
   undated.name = "Term plan";

@@ -1,6 +1,7 @@
 #include "routine/alerts.h"
 #include "store/app_state.h"
 #include "support/store_fixture.h"
+#include "support/vehicle_fixtures.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -87,11 +88,8 @@ AppState boundsState() {
   deposits.push_back(fund);
   s.investments = listOf(deposits);
 
-  s.vehicles = Collection<Vehicle>{Vehicle{.id = "car",
-                                           .name = "Swift",
-                                           .insuranceExpiry = ahead(-7),
-                                           .pucExpiry = ahead(-6),
-                                           .serviceDueDate = ahead(31)}};
+  s.vehicles =
+      Collection<Vehicle>{testing::vehicleOf("car", "Swift", "", ahead(-7), ahead(-6), ahead(31))};
 
   std::vector<RecurringExpense> recurring;
   for (int day : {9, 10, 11, 17, 18, 19}) {
@@ -245,12 +243,11 @@ TEST(Vault, ItemsBySectionWithTheirTexts) {
   lapsed.id = "p3";
   lapsed.status = "lapsed";
   s.insurance = listOf<InsurancePolicy>({dated, undated, lapsed});
-  s.vehicles = Collection<Vehicle>{
-      Vehicle{.id = "v", .name = "Swift", .regNumber = "TN 01", .pucExpiry = "2026-03-11"}};
-  s.vehicleDocuments = Collection<VehicleDocument>{
-      VehicleDocument{.id = "d1", .vehicleId = "v", .title = "RC", .expiryDate = "2026-03-10"},
-      VehicleDocument{.id = "d2", .vehicleId = "gone", .title = "Old", .expiryDate = "2026-04-09"},
-      VehicleDocument{.id = "d3", .vehicleId = "v", .title = "No expiry"}};
+  s.vehicles = Collection<Vehicle>{testing::vehicleOf("v", "Swift", "TN 01", "", "2026-03-11")};
+  s.vehicleDocuments =
+      Collection<VehicleDocument>{testing::vehicleDocumentOf("d1", "v", "RC", "2026-03-10"),
+                                  testing::vehicleDocumentOf("d2", "gone", "Old", "2026-04-09"),
+                                  testing::vehicleDocumentOf("d3", "v", "No expiry")};
   const std::vector<VaultItem> items = vaultItems(s);
   ASSERT_EQ(items.size(), 5u);
   EXPECT_EQ(items[0].id, "ins-p2"); // no date sorts first, and counts

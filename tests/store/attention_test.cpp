@@ -1,5 +1,6 @@
 #include "store/attention.h"
 #include "support/store_fixture.h"
+#include "support/vehicle_fixtures.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -49,17 +50,12 @@ Loan loan(const char* id, double emiDay, double emi = 12500, const char* status 
 
 Vehicle vehicle(const char* id, const char* name, const char* reg, const char* insurance,
                 const char* puc = "", const char* service = "") {
-  return Vehicle{.id = id,
-                 .name = name,
-                 .regNumber = reg,
-                 .insuranceExpiry = insurance,
-                 .pucExpiry = puc,
-                 .serviceDueDate = service};
+  return testing::vehicleOf(id, name, reg, insurance, puc, service);
 }
 
 VehicleDocument document(const char* id, const char* vehicleId, const char* title,
                          const char* expiry) {
-  return VehicleDocument{.id = id, .vehicleId = vehicleId, .title = title, .expiryDate = expiry};
+  return testing::vehicleDocumentOf(id, vehicleId, title, expiry);
 }
 
 std::vector<std::string> labels(const std::vector<AttentionItem>& items) {

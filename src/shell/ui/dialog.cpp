@@ -113,8 +113,16 @@ void Dialog::open() {
   // Focus goes to the first field of the body, else the dialog itself (so Escape works).
   QTimer::singleShot(0, this, [this] {
     fitToWindow();
-    QWidget* first = scroll_->widget()->nextInFocusChain();
-    if (first && scroll_->widget()->isAncestorOf(first) && first->focusPolicy() != Qt::NoFocus)
+    // The first control that takes Tab, past any labels and icons before it.
+    QWidget* content = scroll_->widget();
+    QWidget* first = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+      if (content->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() &&
+          w->isVisibleTo(content)) {
+        first = w;
+        break;
+      }
+    if (first)
       first->setFocus(Qt::PopupFocusReason);
     else
       setFocus(Qt::PopupFocusReason);
