@@ -285,7 +285,7 @@ TEST(VehicleForms, AddAndDetailsReadNumbersAsTheFormsSay) {
   form.currentKm = "";
   const std::optional<Vehicle> added = saveVehicleForm(store, form);
   ASSERT_TRUE(added);
-  const Vehicle& v = f.state().vehicles[0];
+  const Vehicle v = f.state().vehicles[0]; // a copy: each change replaces the state
   EXPECT_EQ(v.name, " Swift ");
   EXPECT_EQ(v.type, "bike");
   EXPECT_FALSE(v.year);
