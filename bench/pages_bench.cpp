@@ -10,6 +10,7 @@
 #include "shell/app_shell.h"
 #include "shell/page_registry.h"
 #include "shell/theme.h"
+#include "shell/ui/widgets.h"
 #include "store/app_store.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@ struct Window {
     area.show();
   }
   void open(const PageFactory& factory) {
+    // Built where it is shown, as the shell builds it.
+    const ui::PageHostScope host(area.viewport());
     area.setWidget(factory(context));
     area.viewport()->repaint();
   }

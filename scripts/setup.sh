@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libssl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core
+  fonts-noto-color-emoji fonts-noto-core fonts-dejavu-core fonts-droid-fallback
   xvfb xauth x11-utils dbus dbus-x11
   desktop-file-utils appstream dpkg-dev
   qt6-pdf-dev libpocketsphinx-dev pocketsphinx-en-us espeak-ng poppler-utils

@@ -219,6 +219,7 @@ void AppShell::buildPendingPage() {
     return;
   QWidget* view = nullptr;
   try {
+    const ui::PageHostScope host(main_->viewport());
     view = (*factory)(context_);
   } catch (...) {
     reportRenderFailure(currentExceptionMessage(),

@@ -490,6 +490,13 @@ void repolish(QWidget* w) {
 
 void setStyleClass(QWidget* widget, const QString& names) {
   widget->setProperty(kStyleClassProperty, names.split(' ', Qt::SkipEmptyParts));
+  // A widget not yet polished (just made) is styled when first shown or measured; only rules
+  // worked out before the class was set are dropped. Styling it here as well doubled the cost of
+  // building a page.
+  if (!widget->testAttribute(Qt::WA_WState_Polished)) {
+    widget->style()->unpolish(widget);
+    return;
+  }
   repolish(widget);
 }
 

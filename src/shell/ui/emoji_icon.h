@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QPixmap>
 #include <QWidget>
 #include <filesystem>
@@ -32,6 +33,28 @@ private:
 
   QString emoji_;
   int pixelSize_;
+};
+
+// True when `text` is nothing but emoji (with their joiners, variation selectors and modifiers).
+bool isEmojiOnly(const QString& text);
+
+// A label that draws emoji-only text from the cache above and any other text as QLabel does.
+// Laying out a colour emoji decodes its PNG picture each time (the shaper asks the font for the
+// glyph's advance), which made pages of emoji tiles slow to build; text() stays the emoji, so
+// screen readers and lookups by text see no difference.
+class EmojiLabel : public QLabel {
+  Q_OBJECT
+public:
+  explicit EmojiLabel(const QString& text, QWidget* parent = nullptr);
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  bool drawsEmoji() const;
+  QPixmap pixmap() const;
 };
 
 } // namespace tavelo::ui

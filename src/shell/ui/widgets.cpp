@@ -1,5 +1,6 @@
 #include "widgets.h"
 
+#include "emoji_icon.h"
 #include "paint.h"
 #include "shell/theme.h"
 
@@ -13,6 +14,7 @@
 #include <QPropertyAnimation>
 #include <QSequentialAnimationGroup>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace tavelo::ui {
 
@@ -35,7 +37,7 @@ QHBoxLayout* row(int spacing) {
 }
 
 QLabel* label(const QString& text, const QString& styles, QWidget* parent) {
-  auto* l = new QLabel(text, parent);
+  QLabel* l = isEmojiOnly(text) ? new EmojiLabel(text, parent) : new QLabel(text, parent);
   if (!styles.isEmpty())
     setStyleClass(l, styles);
   return l;
@@ -151,7 +153,18 @@ std::vector<QWidget*> focusableIn(QWidget* root) {
 }
 } // namespace
 
-Page::Page(const QString& title, const QString& sub, QWidget* parent) : QFrame(parent) {
+namespace {
+thread_local QWidget* pageHost = nullptr;
+} // namespace
+
+PageHostScope::PageHostScope(QWidget* host) : previous_(std::exchange(pageHost, host)) {}
+
+PageHostScope::~PageHostScope() {
+  pageHost = previous_;
+}
+
+Page::Page(const QString& title, const QString& sub, QWidget* parent)
+    : QFrame(parent ? parent : std::exchange(pageHost, nullptr)) {
   setAccessibleName(title);
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);

@@ -74,6 +74,20 @@ private:
 // the new one (by tab order), else to `fallback`.
 void replaceKeepingFocus(QVBoxLayout* box, QWidget*& current, QWidget* next, QWidget* fallback);
 
+// While one lives, the next page made without a parent is made inside `host`: its widgets are
+// then styled once, where they will be shown, rather than again when the finished page is moved
+// into place (with the application's style sheet, moving a tree of widgets restyles every one).
+class PageHostScope {
+public:
+  explicit PageHostScope(QWidget* host);
+  ~PageHostScope();
+  PageHostScope(const PageHostScope&) = delete;
+  PageHostScope& operator=(const PageHostScope&) = delete;
+
+private:
+  QWidget* previous_;
+};
+
 // A page: its header over its body, named after its title. Feature pages derive from it and add
 // their sections to body(); what they rebuild after a change goes through setContent().
 class Page : public QFrame {
