@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,47 @@ TEST(EmojiIcon, ItsSizeIsItsPictureAndItsTextTheEmoji) {
       emojiPixmap("🩺", f, icon.devicePixelRatioF(), icon.palette().color(QPalette::WindowText));
   EXPECT_EQ(icon.sizeHint(), (QSizeF(p.size()) / p.devicePixelRatio()).toSize());
   EXPECT_GE(icon.sizeHint().height(), 17);
+}
+
+TEST(EmojiLabel, OnlyEmojiTextIsTakenAsEmoji) {
+  const struct {
+    const char* text;
+    bool emoji;
+  } cases[] = {
+      {"💊", true},        {"⚠️", true}, {"👩‍👧", true}, // joined by U+200D
+      {"👍🏽", true}, {"🇮🇳", true},     {"✓", true},           {"💊 Meds", false},
+      {" 💊", false},      {"", false},      {"️", false}, // a selector alone draws nothing
+      {"₹", false},       {"＋", false},    {"12", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(isEmojiOnly(QString::fromUtf8(c.text)), c.emoji) << c.text;
+}
+
+// Emoji-only text is drawn from the cache at the size QLabel would give it; any other text, set
+// later, is laid out by QLabel as usual. The text stays what it was set to.
+TEST(EmojiLabel, DrawsEmojiFromTheCacheAndOtherTextAsALabel) {
+  EmojiLabel label("🎉");
+  QLabel plain("🎉");
+  label.setFont(pixels(20));
+  plain.setFont(pixels(20));
+  EXPECT_EQ(label.text(), "🎉");
+  EXPECT_EQ(label.sizeHint().height(), plain.sizeHint().height());
+  EXPECT_NEAR(label.sizeHint().width(), plain.sizeHint().width(), 2);
+  label.setContentsMargins(4, 3, 4, 3);
+  EXPECT_EQ(label.sizeHint().height(), plain.sizeHint().height() + 6);
+
+  label.resize(100, 60);
+  label.setAlignment(Qt::AlignCenter);
+  QImage shown(label.size(), QImage::Format_ARGB32_Premultiplied);
+  shown.fill(Qt::transparent);
+  label.render(&shown, {}, {}, QWidget::DrawChildren);
+  EXPECT_TRUE(anythingDrawn(shown.copy(40, 20, 20, 20))) << "centred";
+  EXPECT_FALSE(anythingDrawn(shown.copy(0, 0, 10, 60))) << "nothing at the left edge";
+
+  label.setText("Done");
+  plain.setText("Done");
+  label.setContentsMargins(0, 0, 0, 0);
+  EXPECT_EQ(label.sizeHint(), plain.sizeHint());
 }
 
 } // namespace

@@ -23,9 +23,10 @@ QHash<QString, QPixmap>& drawn() {
 }
 
 QImage render(const QString& emoji, const QFont& font, qreal dpr, const QColor& colour) {
+  // The size a label gives the same text, so that drawing it from here moves nothing.
   const QFontMetrics metrics(font);
-  const QSize size(std::max(metrics.horizontalAdvance(emoji), metrics.boundingRect(emoji).width()),
-                   metrics.height());
+  const QSize laid = metrics.boundingRect(QRect(0, 0, 2000, 2000), Qt::AlignLeft, emoji).size();
+  const QSize size(std::max(laid.width(), metrics.boundingRect(emoji).width()), laid.height());
   QImage image(size * dpr, QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(dpr);
   image.fill(Qt::transparent);
