@@ -26,6 +26,28 @@ char32_t lowerCase(char32_t c) {
   return c;
 }
 
+// Code points as UTF-8, the stand-ins for lone bytes (U+DC80…U+DCFF) included, so that one
+// encoded text contains another exactly when the code points do.
+void encode(std::string& out, std::u32string_view points) {
+  for (const char32_t c : points) {
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+}
+
 } // namespace
 
 std::u32string lowered(std::string_view s) {
@@ -92,6 +114,52 @@ bool containsLowered(std::string_view haystack, std::u32string_view needle) {
       return true;
   }
   return false;
+}
+
+void LoweredTexts::add(std::size_t owner, std::string_view text) {
+  starts_.push_back(static_cast<std::uint32_t>(buffer_.size()));
+  owners_.push_back(static_cast<std::uint32_t>(owner));
+  encode(buffer_, lowered(text));
+}
+
+std::vector<std::size_t> LoweredTexts::find(std::u32string_view needle, std::size_t cap) const {
+  std::vector<std::size_t> found;
+  const auto take = [&](std::size_t owner) {
+    if (found.empty() || found.back() != owner)
+      found.push_back(owner);
+    return found.size() == cap;
+  };
+  if (cap == 0)
+    return found;
+  if (needle.empty()) { // every text holds it
+    for (const std::uint32_t owner : owners_)
+      if (take(owner))
+        break;
+    return found;
+  }
+  std::string encoded;
+  encode(encoded, needle);
+  const std::string_view all(buffer_);
+  const auto endOf = [&](std::size_t text) {
+    return text + 1 < starts_.size() ? std::size_t{starts_[text + 1]} : buffer_.size();
+  };
+  for (std::size_t from = 0;;) {
+    const std::size_t at = all.find(encoded, from);
+    if (at == std::string_view::npos)
+      break;
+    // The text the match starts in (the last of those starting there: the others are empty).
+    const auto text = static_cast<std::size_t>(
+        std::upper_bound(starts_.begin(), starts_.end(), static_cast<std::uint32_t>(at)) -
+        starts_.begin() - 1);
+    if (at + encoded.size() > endOf(text)) {
+      from = at + 1; // runs on into the next text: no match
+      continue;
+    }
+    if (take(owners_[text]))
+      break;
+    from = endOf(text);
+  }
+  return found;
 }
 
 } // namespace tavelo::text

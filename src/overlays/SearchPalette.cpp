@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -65,11 +66,14 @@ SearchPalette::SearchPalette(PageContext& context)
       refresh();
   }));
   refresh();
+  // The large lists' texts are lowered once, just after the palette shows and before a key can
+  // be typed, so that no keystroke waits for it.
+  QTimer::singleShot(0, this, [this] { cache_.warm(store_.state()); });
 }
 
 void SearchPalette::refresh() {
   const QString typed = field_->text();
-  results_ = searchResults(store_.state(), typed.toStdString());
+  results_ = searchResults(store_.state(), typed.toStdString(), &cache_);
   const std::string empty = searchEmptyText(typed.toStdString(), results_.size());
   emptyLine_->setText(qs(empty));
   emptyLine_->setVisible(!empty.empty());

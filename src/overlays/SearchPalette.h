@@ -49,6 +49,7 @@ private:
   QLabel* emptyLine_;
   ui::CardList* list_;
   std::vector<SearchResult> results_;
+  SearchCache cache_;
   int generation_ = 0; // one list identity per search
 };
 

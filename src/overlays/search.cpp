@@ -4,6 +4,8 @@
 #include "core/text.h"
 #include "core/text_case.h"
 
+#include <array>
+
 namespace tavelo {
 
 namespace {
@@ -28,7 +30,59 @@ void addMatches(std::vector<SearchResult>& out, const List& list, std::size_t ca
   }
 }
 
+// Up to `cap` records of `list`, in order, that own a text in `texts` holding `needle`, each
+// turned into a result.
+template <class T, class Make>
+void addIndexed(std::vector<SearchResult>& out, const Collection<T>& list,
+                const text::LoweredTexts& texts, const std::u32string& needle, std::size_t cap,
+                Make make) {
+  for (const std::size_t i : texts.find(needle, cap))
+    out.push_back(make(list[i]));
+}
+
+// `texts` made again from `list` when the list is not the one they were made from.
+template <class T, class Texts>
+void refill(Collection<T>& of, bool& built, text::LoweredTexts& texts, const Collection<T>& list,
+            Texts textsOf) {
+  if (built && of.sameAs(list))
+    return;
+  texts = {};
+  for (std::size_t i = 0; i < list.size(); ++i)
+    for (const std::string* t : textsOf(list[i]))
+      texts.add(i, *t);
+  of = list;
+  built = true;
+}
+
 } // namespace
+
+const text::LoweredTexts& SearchCache::transactions(const Collection<Transaction>& list) {
+  refill(transactions_.of, transactions_.built, transactions_.texts, list,
+         [](const Transaction& t) {
+           return std::array{&t.note, &t.category};
+         });
+  return transactions_.texts;
+}
+
+const text::LoweredTexts& SearchCache::reminders(const Collection<Reminder>& list) {
+  refill(reminders_.of, reminders_.built, reminders_.texts, list, [](const Reminder& r) {
+    return std::array{&r.title, &r.description};
+  });
+  return reminders_.texts;
+}
+
+const text::LoweredTexts& SearchCache::notes(const Collection<Note>& list) {
+  refill(notes_.of, notes_.built, notes_.texts, list, [](const Note& n) {
+    return std::array{&n.title, &n.content};
+  });
+  return notes_.texts;
+}
+
+void SearchCache::warm(const AppState& state) {
+  transactions(state.transactions);
+  reminders(state.reminders);
+  notes(state.notes);
+}
 
 const std::vector<PageShortcut>& pageShortcuts() {
   static const std::vector<PageShortcut> all = {
@@ -155,7 +209,8 @@ const std::vector<PageShortcut>& pageShortcuts() {
   return all;
 }
 
-std::vector<SearchResult> searchResults(const AppState& s, std::string_view typed) {
+std::vector<SearchResult> searchResults(const AppState& s, std::string_view typed,
+                                        SearchCache* cache) {
   std::vector<SearchResult> out;
   if (text::trimmed(typed).empty())
     return out;
@@ -176,43 +231,54 @@ std::vector<SearchResult> searchResults(const AppState& s, std::string_view type
       [](const PageShortcut& p) {
         return SearchResult{p.kind, p.icon, p.label, p.sub, p.page, p.colour};
       });
-  addMatches(
-      out, s.reminders, 3, [&](const Reminder& r) { return has(r.title) || has(r.description); },
-      [](const Reminder& r) {
-        return SearchResult{"Reminders", "🔔",      r.title, r.category + " · " + r.date,
-                            "reminders", "#F59E0B"};
-      });
+  const auto reminder = [](const Reminder& r) {
+    return SearchResult{"Reminders", "🔔",      r.title, r.category + " · " + r.date,
+                        "reminders", "#F59E0B"};
+  };
+  if (cache)
+    addIndexed(out, s.reminders, cache->reminders(s.reminders), q, 3, reminder);
+  else
+    addMatches(
+        out, s.reminders, 3, [&](const Reminder& r) { return has(r.title) || has(r.description); },
+        reminder);
   addMatches(
       out, s.medications, 3, [&](const Medication& m) { return has(m.name); },
       [](const Medication& m) {
         return SearchResult{"Medications", "💊",      m.name, m.dosage + " · " + m.form,
                             "medications", "#EF4444"};
       });
-  addMatches(
-      out, s.transactions, 3, [&](const Transaction& t) { return has(t.note) || has(t.category); },
-      [](const Transaction& t) {
-        return SearchResult{"Money",
-                            "💳",
-                            t.note.empty() ? t.category : t.note,
-                            t.type + " · ₹" + numberText(t.amount),
-                            "money",
-                            "#06B6D4"};
-      });
+  const auto transaction = [](const Transaction& t) {
+    return SearchResult{"Money",
+                        "💳",
+                        t.note.empty() ? t.category : t.note,
+                        t.type + " · ₹" + json::numberText(t.amount),
+                        "money",
+                        "#06B6D4"};
+  };
+  if (cache)
+    addIndexed(out, s.transactions, cache->transactions(s.transactions), q, 3, transaction);
+  else
+    addMatches(
+        out, s.transactions, 3,
+        [&](const Transaction& t) { return has(t.note) || has(t.category); }, transaction);
   addMatches(
       out, s.habits, 3, [&](const Habit& h) { return has(h.name); },
       [](const Habit& h) {
         return SearchResult{"Habits", "🎯", h.name, h.frequency + " habit", "habits", "#8B5CF6"};
       });
-  addMatches(
-      out, s.notes, 3, [&](const Note& n) { return has(n.title) || has(n.content); },
-      [](const Note& n) {
-        return SearchResult{"Notes",
-                            "📝",
-                            n.title.empty() ? std::string("Untitled") : n.title,
-                            text::firstCharacters(n.content, 60),
-                            "notes",
-                            "#06B6D4"};
-      });
+  const auto note = [](const Note& n) {
+    return SearchResult{"Notes",
+                        "📝",
+                        n.title.empty() ? std::string("Untitled") : n.title,
+                        text::firstCharacters(n.content, 60),
+                        "notes",
+                        "#06B6D4"};
+  };
+  if (cache)
+    addIndexed(out, s.notes, cache->notes(s.notes), q, 3, note);
+  else
+    addMatches(
+        out, s.notes, 3, [&](const Note& n) { return has(n.title) || has(n.content); }, note);
   addMatches(
       out, s.goals, 2, [&](const Goal& g) { return has(g.title); },
       [](const Goal& g) {

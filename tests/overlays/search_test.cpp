@@ -230,5 +230,37 @@ TEST(SearchResults, LettersOutsideAsciiFoldToo) {
   EXPECT_TRUE(searchResults(s, "etude").empty()) << "accents are not dropped";
 }
 
+// The palette keeps the large lists' texts lowered between keystrokes; what it finds is what a
+// plain search finds, and a list that changes is read afresh.
+TEST(SearchResults, TheKeptTextsFindWhatAPlainSearchFinds) {
+  AppState s = everySource();
+  std::vector<Transaction> many;
+  for (int i = 0; i < 8; ++i)
+    many.push_back({"x" + std::to_string(i),
+                    "expense",
+                    10.0 + i,
+                    i % 3 ? "Food" : "ÉTUDE",
+                    "2026-03-01",
+                    i % 2 ? "Zeta " + std::to_string(i) : "",
+                    "",
+                    {}});
+  many.push_back({"bad", "expense", 1, "caf\xC3", "2026-03-01", "\xFFzeta", "", {}});
+  s.transactions = listOf(many);
+  SearchCache cache;
+  const char* typed[] = {"zeta",  "ZETA 3", "food", "étude", "e",     "od", "fooddz",
+                         "a\xC3", "\xFF",   "zz",   "#zet",  " call", "x"};
+  for (const char* t : typed)
+    EXPECT_EQ(searchResults(s, t, &cache), searchResults(s, t)) << t;
+
+  // "foodz" would be found if the category ran on into the note.
+  EXPECT_TRUE(searchResults(s, "foodzeta", &cache).empty());
+
+  Note fresh;
+  fresh.id = "n2";
+  fresh.title = "Omega plan";
+  s.notes = s.notes.prepended(fresh);
+  EXPECT_EQ(kindsOf(searchResults(s, "omega", &cache)), (std::vector<std::string>{"Notes"}));
+}
+
 } // namespace
 } // namespace tavelo
