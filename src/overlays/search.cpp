@@ -30,14 +30,37 @@ void addMatches(std::vector<SearchResult>& out, const List& list, std::size_t ca
   }
 }
 
-// Up to `cap` records of `list`, in order, that own a text in `texts` holding `needle`, each
-// turned into a result.
-template <class T, class Make>
-void addIndexed(std::vector<SearchResult>& out, const Collection<T>& list,
-                const text::LoweredTexts& texts, const std::u32string& needle, std::size_t cap,
-                Make make) {
-  for (const std::size_t i : texts.find(needle, cap))
-    out.push_back(make(list[i]));
+// The texts searched in each record of the three large lists.
+std::array<const std::string*, 2> transactionTexts(const Transaction& t) {
+  return {&t.note, &t.category};
+}
+std::array<const std::string*, 2> reminderTexts(const Reminder& r) {
+  return {&r.title, &r.description};
+}
+std::array<const std::string*, 2> noteTexts(const Note& n) {
+  return {&n.title, &n.content};
+}
+
+// Up to `cap` records of `list`, in order, with a text holding `needle`, each turned into a
+// result: found in `kept` (the list's texts lowered before) when given, else text by text.
+template <class T, class Texts, class Make>
+void addSearched(std::vector<SearchResult>& out, const Collection<T>& list,
+                 const text::LoweredTexts* kept, const std::u32string& needle, std::size_t cap,
+                 Texts textsOf, Make make) {
+  if (kept) {
+    for (const std::size_t i : kept->find(needle, cap))
+      out.push_back(make(list[i]));
+    return;
+  }
+  addMatches(
+      out, list, cap,
+      [&](const T& record) {
+        for (const std::string* t : textsOf(record))
+          if (text::containsLowered(*t, needle))
+            return true;
+        return false;
+      },
+      make);
 }
 
 // `texts` made again from `list` when the list is not the one they were made from.
@@ -231,54 +254,40 @@ std::vector<SearchResult> searchResults(const AppState& s, std::string_view type
       [](const PageShortcut& p) {
         return SearchResult{p.kind, p.icon, p.label, p.sub, p.page, p.colour};
       });
-  const auto reminder = [](const Reminder& r) {
-    return SearchResult{"Reminders", "🔔",      r.title, r.category + " · " + r.date,
-                        "reminders", "#F59E0B"};
-  };
-  if (cache)
-    addIndexed(out, s.reminders, cache->reminders(s.reminders), q, 3, reminder);
-  else
-    addMatches(
-        out, s.reminders, 3, [&](const Reminder& r) { return has(r.title) || has(r.description); },
-        reminder);
+  addSearched(out, s.reminders, cache ? &cache->reminders(s.reminders) : nullptr, q, 3,
+              reminderTexts, [](const Reminder& r) {
+                return SearchResult{"Reminders", "🔔",      r.title, r.category + " · " + r.date,
+                                    "reminders", "#F59E0B"};
+              });
   addMatches(
       out, s.medications, 3, [&](const Medication& m) { return has(m.name); },
       [](const Medication& m) {
         return SearchResult{"Medications", "💊",      m.name, m.dosage + " · " + m.form,
                             "medications", "#EF4444"};
       });
-  const auto transaction = [](const Transaction& t) {
-    return SearchResult{"Money",
-                        "💳",
-                        t.note.empty() ? t.category : t.note,
-                        t.type + " · ₹" + json::numberText(t.amount),
-                        "money",
-                        "#06B6D4"};
-  };
-  if (cache)
-    addIndexed(out, s.transactions, cache->transactions(s.transactions), q, 3, transaction);
-  else
-    addMatches(
-        out, s.transactions, 3,
-        [&](const Transaction& t) { return has(t.note) || has(t.category); }, transaction);
+  addSearched(out, s.transactions, cache ? &cache->transactions(s.transactions) : nullptr, q, 3,
+              transactionTexts, [](const Transaction& t) {
+                return SearchResult{"Money",
+                                    "💳",
+                                    t.note.empty() ? t.category : t.note,
+                                    t.type + " · ₹" + json::numberText(t.amount),
+                                    "money",
+                                    "#06B6D4"};
+              });
   addMatches(
       out, s.habits, 3, [&](const Habit& h) { return has(h.name); },
       [](const Habit& h) {
         return SearchResult{"Habits", "🎯", h.name, h.frequency + " habit", "habits", "#8B5CF6"};
       });
-  const auto note = [](const Note& n) {
-    return SearchResult{"Notes",
-                        "📝",
-                        n.title.empty() ? std::string("Untitled") : n.title,
-                        text::firstCharacters(n.content, 60),
-                        "notes",
-                        "#06B6D4"};
-  };
-  if (cache)
-    addIndexed(out, s.notes, cache->notes(s.notes), q, 3, note);
-  else
-    addMatches(
-        out, s.notes, 3, [&](const Note& n) { return has(n.title) || has(n.content); }, note);
+  addSearched(out, s.notes, cache ? &cache->notes(s.notes) : nullptr, q, 3, noteTexts,
+              [](const Note& n) {
+                return SearchResult{"Notes",
+                                    "📝",
+                                    n.title.empty() ? std::string("Untitled") : n.title,
+                                    text::firstCharacters(n.content, 60),
+                                    "notes",
+                                    "#06B6D4"};
+              });
   addMatches(
       out, s.goals, 2, [&](const Goal& g) { return has(g.title); },
       [](const Goal& g) {
