@@ -49,9 +49,7 @@ std::pair<QFrame*, QHBoxLayout*> doseRowCard(const std::string& colour) {
   auto* r = new QHBoxLayout(card);
   r->setContentsMargins(0, 0, 0, 0); // the card's style gives the padding
   r->setSpacing(12);
-  QLabel* dot = ui::label({}, "color-dot", card);
-  ui::tint(dot, qs(colour), 0xFF);
-  r->addWidget(dot, 0, Qt::AlignVCenter);
+  r->addWidget(new ui::Swatch(ui::Paint::named(qs(colour)), 10, -1, card), 0, Qt::AlignVCenter);
   return {card, r};
 }
 

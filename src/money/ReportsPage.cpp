@@ -7,6 +7,7 @@
 #include "shell/theme.h"
 #include "shell/ui/charts.h"
 #include "shell/ui/document_preview.h"
+#include "shell/ui/progress_line.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -94,7 +95,12 @@ QString weekdayLetter(const std::string& key) {
   const std::optional<int> day = dates::weekday(key);
   if (!day)
     return {};
-  return QLocale().dayName(*day == 0 ? 7 : *day, QLocale::NarrowFormat);
+  const int qtDay = *day == 0 ? 7 : *day;
+  const QString name = QLocale().dayName(qtDay, QLocale::NarrowFormat);
+  // The "C" locale (no language set) names days by digits.
+  if (!name.isEmpty() && name.front().isDigit())
+    return QLocale(QLocale::English).dayName(qtDay, QLocale::NarrowFormat);
+  return name;
 }
 
 QWidget* dayChart(const QString& title, const std::vector<ReportDay>& days, ui::Paint paint,
@@ -136,10 +142,7 @@ QWidget* ringCard(const QString& title, const std::vector<ReportSlice>& slices,
   auto* legend = column(6);
   for (const ReportSlice& s : slices) {
     auto* entry = row(8);
-    QLabel* swatch = ui::label({}, {}, f);
-    swatch->setFixedSize(kSwatch, kSwatch);
-    ui::tint(swatch, qs(s.colour), 255);
-    entry->addWidget(swatch);
+    entry->addWidget(new ui::Swatch(ui::Paint::named(qs(s.colour)), kSwatch, 3, f));
     entry->addWidget(plain(qs(s.label), "text-sm", f), 1);
     entry->addWidget(ui::label(QString::number(s.percent) + "%", "text-sm text-3", f));
     legend->addLayout(entry);
@@ -150,28 +153,14 @@ QWidget* ringCard(const QString& title, const std::vector<ReportSlice>& slices,
   return f;
 }
 
-// A name with a figure on the right and a bar under them.
+// A name with a figure on the right and a bar under them; the figure takes a record's own
+// colour, or purple for the purple bars.
 QWidget* progressLine(const QString& name, const QString& figure, int percent,
                       const ui::Paint& paint, QWidget* parent) {
-  auto* w = new QWidget(parent);
-  auto* box = column(4);
-  box->setContentsMargins(0, 0, 0, 0);
-  w->setLayout(box);
-  auto* top = row(8);
-  top->addWidget(plain(name, "text-sm", w), 1);
-  QLabel* right = plain(figure, "text-sm font-semibold", w);
-  if (paint.isData())
-    ui::colourText(right, paint.name());
-  else if (paint.tone() == ui::Tone::Purple)
-    addStyleClass(right, "text-purple");
-  top->addWidget(right);
-  box->addLayout(top);
-  auto* bar = new ui::ProgressBar(w);
-  bar->setValue(std::clamp(percent, 0, 100) / 100.0);
-  bar->setFill(paint);
-  bar->setAccessibleName(name + ": " + figure);
-  box->addWidget(bar);
-  return w;
+  const ui::Paint figurePaint =
+      paint.isData() || paint.tone() == ui::Tone::Purple ? paint : ui::Paint(ui::Tone::Text);
+  return new ui::ProgressLine(name, figure, std::clamp(percent, 0, 100) / 100.0, paint, figurePaint,
+                              parent);
 }
 
 QString number(double value) {

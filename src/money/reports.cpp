@@ -241,7 +241,11 @@ RoutineReport routineReport(const AppState& state, std::string_view period, date
       if (ticked.contains(d.key))
         d.value += 1;
     // The first of the longest streaks, as a stable ordering largest first would give.
-    const int streak = habitStreak(h, streakDays);
+    // As habitStreak counts it, on the set already made.
+    int streak = 0;
+    while (streak < static_cast<int>(streakDays.size()) &&
+           ticked.contains(streakDays[static_cast<std::size_t>(streak)]))
+      ++streak;
     if (!best || streak > r.bestStreak) {
       best = &h;
       r.bestStreak = streak;

@@ -1,5 +1,6 @@
 #include "shell/theme.h"
 #include "shell/ui/charts.h"
+#include "shell/ui/progress_line.h"
 #include "shell/ui/widgets.h"
 
 #include <QLinearGradient>
@@ -303,6 +304,33 @@ TEST(KitPaint, CheckBoxAndProgressBarTakeAToneOrARecordColour) {
   EXPECT_EQ(bar.property("fillName").toString(), "red");
   bar.setFill(Paint::named("#10B981"));
   EXPECT_EQ(bar.property("fillName").toString(), "#10b981");
+}
+
+// One painted line: the bar filled to its value in its paint, the figure kept whole when narrow,
+// and what it shows said to a screen reader.
+TEST(KitPaint, ProgressLineDrawsItsBarAndKeepsItsFigure) {
+  applyTheme(false);
+  const ThemeTokens& t = currentTokens();
+  ProgressLine line("Marathon training", "21/42 km (50%)", 0.5, Tone::Red, Tone::Purple);
+  EXPECT_EQ(line.accessibleName(), "Marathon training: 21/42 km (50%)");
+  EXPECT_EQ(line.accessibleDescription(), "50%");
+  EXPECT_EQ(ProgressLine("a", "b", 3.0, Tone::Red).value(), 1.0) << "clamped";
+  const QSize hint = line.sizeHint();
+  const QSize least = line.minimumSizeHint();
+  EXPECT_LT(least.width(), hint.width()) << "the name may shrink";
+  EXPECT_GT(least.width(), 0) << "the figure may not";
+  EXPECT_EQ(least.height(), hint.height());
+
+  line.resize(200, hint.height());
+  const QImage shown = line.grab().toImage();
+  const int y = hint.height() - 3; // the bar's middle row
+  EXPECT_EQ(shown.pixelColor(50, y), t.red) << "filled to half";
+  EXPECT_EQ(shown.pixelColor(150, y), t.border) << "the track beyond";
+  bool purple = false;
+  for (int x = 100; x < 200 && !purple; ++x)
+    for (int row = 0; row < hint.height() - 8 && !purple; ++row)
+      purple = shown.pixelColor(x, row) == t.purple;
+  EXPECT_TRUE(purple) << "the figure in its paint";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "emoji_icon.h"
 #include "paint.h"
+#include "progress_line.h"
 #include "shell/theme.h"
 
 #include <QApplication>
@@ -363,19 +364,22 @@ void ProgressBar::setFill(const Paint& fill) {
 }
 
 void ProgressBar::paintEvent(QPaintEvent*) {
-  const ThemeTokens& t = currentTokens();
+  QPainter p(this);
+  drawProgressBar(p, rect(), shown_, fill_);
+}
+
+Swatch::Swatch(const Paint& paint, int size, qreal radius, QWidget* parent)
+    : QWidget(parent), paint_(paint), radius_(radius < 0 ? size / 2.0 : radius) {
+  setFixedSize(size, size);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Swatch::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(Qt::NoPen);
-  const QRectF track = rect();
-  p.setBrush(t.border);
-  p.drawRoundedRect(track, 3, 3);
-  if (shown_ <= 0)
-    return;
-  QRectF fill = track;
-  fill.setWidth(track.width() * shown_);
-  p.setBrush(fill_.brush(t, fill.topLeft(), fill.topRight()));
-  p.drawRoundedRect(fill, 3, 3);
+  p.setBrush(paint_.colour(currentTokens()));
+  p.drawRoundedRect(QRectF(rect()), radius_, radius_);
 }
 
 CheckBox::CheckBox(const QString& accessibleName, QWidget* parent) : QAbstractButton(parent) {

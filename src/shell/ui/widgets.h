@@ -242,6 +242,22 @@ public:
           QWidget* parent = nullptr);
 };
 
+// A small round-cornered square (a circle with the default radius) filled with a paint: the dot
+// of a record's colour, a legend's key. Painted, not styled: lists hold many.
+class Swatch : public QWidget {
+  Q_OBJECT
+public:
+  explicit Swatch(const Paint& paint, int size = 10, qreal radius = -1, QWidget* parent = nullptr);
+  const Paint& paint() const { return paint_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override;
+
+private:
+  Paint paint_;
+  qreal radius_;
+};
+
 // Colour swatches of which one is chosen.
 class ColorDots : public QWidget {
   Q_OBJECT
