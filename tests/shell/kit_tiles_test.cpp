@@ -216,5 +216,22 @@ TEST_F(KitTiles, ShortListRowsWithAPageAreButtonsOthersAreNot) {
   EXPECT_EQ(list->shownCount(), 0);
 }
 
+// A card that is one button is as tall as the lines it holds, in a page's column among others.
+TEST_F(KitTiles, ACardButtonIsAsTallAsItsLines) {
+  QPushButton* card = cardButton("Polio, 2026-03-20", "card");
+  card->layout()->addWidget(cardText("Polio", "text-sm font-semibold", card));
+  QLabel* second = cardText("2026-03-20", "text-xs text-3", card);
+  card->layout()->addWidget(second);
+  add(card);
+  // Room to spare, taken by a stretch below: the card gets what it asks for.
+  static_cast<QVBoxLayout*>(window.layout())->addStretch(1);
+  window.resize(400, 400);
+  QCoreApplication::processEvents();
+  EXPECT_GE(card->height(), card->layout()->minimumSize().height());
+  EXPECT_GE(second->geometry().bottom(), second->fontMetrics().height());
+  EXPECT_LE(second->geometry().bottom(), card->height()) << "the second line inside the card";
+  EXPECT_EQ(card->accessibleName(), "Polio, 2026-03-20");
+}
+
 } // namespace
 } // namespace tavelo::ui

@@ -302,9 +302,11 @@ QPushButton* cardButton(const QString& name, const QString& styles, QWidget* par
   QPushButton* card = button({}, styles, parent, name);
   card->setToolTip({});
   addStyleClass(card, "card-link");
-  // As tall as what it holds: a push button is otherwise as tall as one line of text.
+  // As tall as what it holds: a push button is otherwise as tall as one line of text, and a
+  // layout inside a widget that is not a window sets no minimum size by default.
   card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   auto* box = new QVBoxLayout(card);
+  box->setSizeConstraint(QLayout::SetMinimumSize);
   box->setContentsMargins(16, 14, 16, 14);
   box->setSpacing(4);
   return card;
