@@ -11,6 +11,11 @@
 
 namespace {
 
+// How long a start may take before a test gives up: far beyond a normal start, because the
+// sanitizer build and a machine busy with other tests can be many times slower.
+constexpr int kPatienceMs = 60000;
+constexpr int kPatiencePolls = kPatienceMs / 100;
+
 QString run(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
@@ -49,7 +54,7 @@ struct Started {
   bool waitUntilRunning() {
     if (!app.waitForStarted(5000))
       return false;
-    for (int i = 0; i < 100 && !markerOpened(); ++i)
+    for (int i = 0; i < kPatiencePolls && !markerOpened(); ++i)
       QThread::msleep(100);
     return markerOpened() && app.state() == QProcess::Running;
   }
@@ -89,7 +94,7 @@ TEST(Startup, ShowsItsWindowOnADisplayAndWritesNothingUntilTheFirstChange) {
   ASSERT_TRUE(started.app.waitForStarted(5000));
   const QString title = QString::fromUtf8("Tavelo — Personal Management");
   QString window;
-  for (int i = 0; i < 100 && window.isEmpty(); ++i) {
+  for (int i = 0; i < kPatiencePolls && window.isEmpty(); ++i) {
     QThread::msleep(100);
     window = findWindow(title);
   }
@@ -115,7 +120,7 @@ TEST(Startup, AnswersVersionAndHelpWithoutAWindow) {
     env.insert("DISPLAY", ":9999");
     app.setProcessEnvironment(env);
     app.start(TAVELO_BINARY, {option});
-    ASSERT_TRUE(app.waitForFinished(10000)) << option;
+    ASSERT_TRUE(app.waitForFinished(kPatienceMs)) << option;
     EXPECT_EQ(app.exitCode(), 0) << option;
     const QString out = QString::fromUtf8(app.readAllStandardOutput());
     if (QString(option) == "--version")
@@ -175,7 +180,7 @@ TEST(Startup, SaysItCouldNotRunWhenThereIsNoDisplay) {
   env.insert("DISPLAY", ":9999");
   app.setProcessEnvironment(env);
   app.start(TAVELO_BINARY, {});
-  ASSERT_TRUE(app.waitForFinished(10000));
+  ASSERT_TRUE(app.waitForFinished(kPatienceMs));
   EXPECT_NE(app.exitCode() + (app.exitStatus() == QProcess::CrashExit ? 1 : 0), 0);
   EXPECT_TRUE(QString::fromUtf8(app.readAllStandardError()).contains("Tavelo could not be run"));
 }
@@ -187,7 +192,7 @@ TEST(Startup, ASecondCopyOnTheSameDataHandsOverToTheFirstAndExits) {
   ASSERT_TRUE(first.waitUntilRunning());
   QProcess second;
   Started::startIn(second, first.home.path(), "offscreen");
-  ASSERT_TRUE(second.waitForFinished(10000)) << "the second copy kept running";
+  ASSERT_TRUE(second.waitForFinished(kPatienceMs)) << "the second copy kept running";
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
   EXPECT_EQ(first.app.state(), QProcess::Running);
