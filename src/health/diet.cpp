@@ -98,11 +98,7 @@ void copyMealWeek(AppStore& store, const std::string& sourceKey, const std::stri
   }
   if (copies.empty())
     return;
-  updateState(store, [&](AppState& s) {
-    Collection<MealPlan>::List nodes = std::move(copies);
-    nodes.insert(nodes.end(), s.mealPlans.nodes().begin(), s.mealPlans.nodes().end());
-    s.mealPlans = Collection<MealPlan>(std::move(nodes));
-  });
+  updateState(store, [&](AppState& s) { s.mealPlans = s.mealPlans.prependedNodes(copies); });
 }
 
 void clearMealRange(AppStore& store, const std::string& firstKey, const std::string& lastKey,

@@ -83,11 +83,8 @@ void ensureTodayLogs(AppStore& store) {
   }
   if (built.empty())
     return;
-  updateState(store, [&](AppState& s) {
-    Collection<MedicationLog>::List nodes = s.medicationLogs.nodes();
-    nodes.insert(nodes.end(), built.begin(), built.end());
-    s.medicationLogs = Collection<MedicationLog>(std::move(nodes));
-  });
+  updateState(store,
+              [&](AppState& s) { s.medicationLogs = s.medicationLogs.appendedNodes(built); });
 }
 
 MedicationForm newMedicationForm(std::string_view personFilter) {

@@ -71,9 +71,7 @@ int processRecurringExpenses(AppStore& store) {
     ids.push_back(r->id);
   }
   updateState(store, [&](AppState& s) {
-    Collection<Transaction>::List nodes = made;
-    nodes.insert(nodes.end(), s.transactions.nodes().begin(), s.transactions.nodes().end());
-    s.transactions = Collection<Transaction>(std::move(nodes));
+    s.transactions = s.transactions.prependedNodes(made);
     s.recurringExpenses = s.recurringExpenses.mapped([&](const RecurringExpense& r) {
       if (std::find(ids.begin(), ids.end(), r.id) == ids.end())
         return std::optional<RecurringExpense>();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -41,14 +42,6 @@ std::vector<std::int64_t> parseChunkIds(std::string_view text, bool strict) {
     pos = end + 1;
   }
   return ids;
-}
-
-void appendChunkIds(const std::vector<std::int64_t>& ids, std::string& out) {
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (i)
-      out.push_back(',');
-    out += std::to_string(ids[i]);
-  }
 }
 
 // One stored chunk of a list, read into its records.
@@ -278,25 +271,37 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
       std::unordered_map<std::int64_t, int> ownReferences;
       for (std::int64_t id : list.ids)
         ++ownReferences[id];
-      std::vector<std::shared_ptr<const RecordNode>> nodes;
-      std::vector<Chunk> chunks;
+      // Each stored row becomes one chunk of the collection, so that the next write knows its
+      // rows by the chunk's identity.
+      std::vector<std::vector<std::shared_ptr<const RecordNode>>> chunkNodes;
+      chunkNodes.reserve(list.ids.size());
+      std::vector<bool> reusable(list.ids.size());
+      std::vector<bool> empty(list.ids.size());
       for (std::size_t c = 0; c < list.ids.size(); ++c) {
         ChunkJob& job = jobs[list.jobs[c]];
         if (job.error)
           throw Unreadable(std::string(f.name) + *job.error);
         const std::int64_t id = list.ids[c];
         const int named = references.at(id);
-        Chunk chunk{
-            id, nodes.size(), job.nodes.size(), job.body.size(), false, named > ownReferences[id]};
-        chunk.reusable = job.exact && chunk.count > 0 && named == 1 && id < kLargestChunkId;
-        if (!chunk.reusable)
+        reusable[c] = job.exact && !job.nodes.empty() && named == 1 && id < kLargestChunkId;
+        const bool sole =
+            reusable[c] && job.nodes.size() == 1 && job.body.size() + 1 >= kChunkBytes;
+        if (!reusable[c])
           info.dirty = true;
-        chunks.push_back(chunk);
-        for (auto& node : job.nodes)
-          nodes.push_back(std::move(node));
+        empty[c] = job.nodes.empty();
+        info.rows.push_back(
+            Row{id, sole ? job.nodes.front().get() : nullptr, named > ownReferences[id]});
+        chunkNodes.push_back(std::move(job.nodes));
       }
-      f.setNodes(state, nodes);
-      info.chunks = std::move(chunks);
+      f.setChunks(state, chunkNodes);
+      // The collection leaves out empty rows; their rows are dropped at the list's next write.
+      std::size_t chunk = 0;
+      for (std::size_t c = 0; c < list.ids.size(); ++c) {
+        info.chunks.push_back(
+            ChunkRows{reusable[c] ? f.chunkIdentity(state, chunk) : nullptr, c, 1});
+        if (!empty[c])
+          ++chunk;
+      }
     }
   } catch (const Unreadable& e) {
     return keepAside(LoadOutcome::Kind::Unreadable, e.what());
@@ -315,86 +320,130 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
   return outcome;
 }
 
-void DocumentPersister::writeList(std::size_t index, const AppState& state,
-                                  DocumentChanges& changes, std::vector<Chunk>& newChunks) {
+void DocumentPersister::writeList(std::size_t index, const AppState& state, const FieldInfo& old,
+                                  DocumentChanges& changes, FieldInfo& next) {
   const PersistedField& f = persistedFields()[index];
-  const std::vector<Chunk>& old = fields_[index].chunks;
+  const std::size_t count = f.chunkCount(state);
+  next.dirty = false;
+  next.chunks.reserve(count);
+  next.rows.reserve(old.rows.size() + 1);
 
-  std::unordered_map<const RecordNode*, std::size_t> byFirst;
-  byFirst.reserve(old.size());
-  for (std::size_t c = 0; c < old.size(); ++c)
-    if (old[c].reusable)
-      byFirst.emplace(&f.nodeAt(last_, old[c].begin), c);
-  std::vector<bool> kept(old.size(), false);
-
-  const std::size_t n = f.count(state);
-  std::size_t pendingBegin = 0, pendingCount = 0, pendingBytes = 0;
-  auto flush = [&] {
-    if (pendingCount == 0)
-      return;
-    std::string text;
-    text.reserve(pendingBytes + pendingCount);
-    for (std::size_t i = pendingBegin; i < pendingBegin + pendingCount; ++i) {
-      if (i != pendingBegin)
-        text.push_back(',');
-      text += f.nodeAt(state, i).jsonText();
+  // Old chunks are met in order but for the few a change made or removed, so the next one or the
+  // one after is tried first. A chunk matching neither is a new one when the chunk after it does
+  // match; only when the list has moved on further are the old chunks looked up by identity.
+  std::vector<bool> kept(old.chunks.size(), false);
+  std::size_t cursor = 0;
+  std::unordered_map<const void*, std::size_t> byIdentity;
+  bool byIdentityMade = false;
+  auto nearCursor = [&](const void* identity, std::size_t span) -> std::optional<std::size_t> {
+    for (std::size_t o = cursor; o < old.chunks.size() && o < cursor + span; ++o)
+      if (old.chunks[o].identity == identity && !kept[o])
+        return o;
+    return std::nullopt;
+  };
+  auto findOld = [&](std::size_t c) -> std::optional<std::size_t> {
+    const void* identity = f.chunkIdentity(state, c);
+    std::optional<std::size_t> hit = nearCursor(identity, 2);
+    if (!hit && !byIdentityMade) {
+      if (c + 1 == count || nearCursor(f.chunkIdentity(state, c + 1), 3))
+        return std::nullopt;
+      for (std::size_t o = 0; o < old.chunks.size(); ++o)
+        if (old.chunks[o].identity)
+          byIdentity.emplace(old.chunks[o].identity, o);
+      byIdentityMade = true;
     }
-    const std::int64_t id = nextChunkId_++;
-    newChunks.push_back(Chunk{id, pendingBegin, pendingCount, text.size(), true, false});
-    changes.newChunks.emplace_back(id, std::move(text));
-    pendingCount = 0;
-    pendingBytes = 0;
+    if (!hit) {
+      auto found = byIdentity.find(identity);
+      if (found == byIdentity.end() || kept[found->second])
+        return std::nullopt;
+      hit = found->second;
+    }
+    cursor = *hit + 1;
+    return hit;
   };
 
-  std::size_t i = 0;
-  while (i < n) {
-    const RecordNode* node = &f.nodeAt(state, i);
-    if (auto hit = byFirst.find(node); hit != byFirst.end()) {
-      const Chunk& chunk = old[hit->second];
-      bool same = i + chunk.count <= n;
-      for (std::size_t k = 1; same && k < chunk.count; ++k)
-        same = &f.nodeAt(state, i + k) == &f.nodeAt(last_, chunk.begin + k);
-      if (same) {
-        // A few new records next to an unchanged chunk join it, so that lists which grow one
-        // record at a time do not splinter into tiny chunks.
-        if (pendingCount > 0 && pendingCount + chunk.count <= 2 * kChunkRecords &&
-            pendingBytes + chunk.bytes <= kChunkBytes) {
-          pendingCount += chunk.count;
-          pendingBytes += chunk.bytes;
-          i += chunk.count;
+  // A large record keeps its row of its own when a neighbour in its chunk changes.
+  std::unordered_map<const RecordNode*, std::size_t> soleRows;
+  bool soleRowsMade = false;
+  std::vector<std::size_t> soleKept;
+  auto oldSoleRow = [&](const RecordNode* node) -> std::optional<std::size_t> {
+    if (!soleRowsMade) {
+      for (std::size_t r = 0; r < old.rows.size(); ++r)
+        if (old.rows[r].sole)
+          soleRows.emplace(old.rows[r].sole, r);
+      soleRowsMade = true;
+    }
+    auto hit = soleRows.find(node);
+    if (hit == soleRows.end() ||
+        std::find(soleKept.begin(), soleKept.end(), hit->second) != soleKept.end())
+      return std::nullopt;
+    soleKept.push_back(hit->second);
+    return hit->second;
+  };
+
+  for (std::size_t c = 0; c < count; ++c) {
+    const void* identity = f.chunkIdentity(state, c);
+    const std::size_t first = next.rows.size();
+    if (auto o = findOld(c)) {
+      kept[*o] = true;
+      const ChunkRows& rows = old.chunks[*o];
+      next.rows.insert(next.rows.end(), old.rows.begin() + static_cast<std::ptrdiff_t>(rows.first),
+                       old.rows.begin() + static_cast<std::ptrdiff_t>(rows.first + rows.count));
+      next.chunks.push_back(ChunkRows{identity, first, rows.count});
+      continue;
+    }
+    std::string text;
+    std::size_t records = 0;
+    auto flush = [&] {
+      if (records == 0)
+        return;
+      const std::int64_t id = nextChunkId_++;
+      next.rows.push_back(Row{id, nullptr, false});
+      changes.newChunks.emplace_back(id, std::move(text));
+      text.clear();
+      records = 0;
+    };
+    for (std::size_t k = 0, n = f.chunkSize(state, c); k < n; ++k) {
+      const RecordNode& node = f.chunkNode(state, c, k);
+      const std::string& recordText = node.jsonText();
+      if (recordText.size() + 1 >= kChunkBytes) {
+        flush();
+        if (auto row = oldSoleRow(&node)) {
+          next.rows.push_back(old.rows[*row]);
           continue;
         }
-        flush();
-        kept[hit->second] = true;
-        newChunks.push_back(Chunk{chunk.id, i, chunk.count, chunk.bytes, true, false});
-        i += chunk.count;
+        const std::int64_t id = nextChunkId_++;
+        next.rows.push_back(Row{id, &node, false});
+        changes.newChunks.emplace_back(id, recordText);
         continue;
       }
+      if (records > 0)
+        text.push_back(',');
+      text += recordText;
+      ++records;
+      if (text.size() >= kChunkBytes)
+        flush();
     }
-    // A record of a chunk's size or more (an attached file) gets a chunk of its own, so that a
-    // change to its neighbours never rewrites it.
-    const std::size_t bytes = node->jsonText().size() + 1;
-    if (bytes >= kChunkBytes)
-      flush();
-    if (pendingCount == 0)
-      pendingBegin = i;
-    ++pendingCount;
-    pendingBytes += bytes;
-    ++i;
-    if (pendingCount >= kChunkRecords || pendingBytes >= kChunkBytes)
-      flush();
+    flush();
+    next.chunks.push_back(ChunkRows{identity, first, next.rows.size() - first});
   }
-  flush();
 
-  for (std::size_t c = 0; c < old.size(); ++c)
-    if (!kept[c] && !old[c].shared)
-      changes.droppedChunks.push_back(old[c].id);
-  std::vector<std::int64_t> ids;
-  ids.reserve(newChunks.size());
-  for (const Chunk& c : newChunks)
-    ids.push_back(c.id);
+  for (std::size_t o = 0; o < old.chunks.size(); ++o) {
+    if (kept[o])
+      continue;
+    for (std::size_t r = old.chunks[o].first; r < old.chunks[o].first + old.chunks[o].count; ++r)
+      if (!old.rows[r].shared && std::find(soleKept.begin(), soleKept.end(), r) == soleKept.end())
+        changes.droppedChunks.push_back(old.rows[r].id);
+  }
   std::string manifest;
-  appendChunkIds(ids, manifest);
+  manifest.reserve(next.rows.size() * 8);
+  for (std::size_t r = 0; r < next.rows.size(); ++r) {
+    if (r)
+      manifest.push_back(',');
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, next.rows[r].id).ptr;
+    manifest.append(digits, end);
+  }
   changes.listFields.emplace_back(std::string(f.name), std::move(manifest));
 }
 
@@ -407,9 +456,10 @@ void DocumentPersister::write(const AppState& state) {
     changes.texts.emplace_back(*asideKey, *asideText_);
   }
 
-  std::vector<std::vector<Chunk>> newChunks(fields_.size());
+  std::vector<FieldInfo> next(fields_.size());
   std::vector<bool> written(fields_.size(), false);
   const auto all = persistedFields();
+  const FieldInfo none;
   for (std::size_t k = 0; k < all.size(); ++k) {
     const PersistedField& f = all[k];
     const bool changed = replaceAll_ || fields_[k].dirty || !f.same(last_, state);
@@ -421,9 +471,8 @@ void DocumentPersister::write(const AppState& state) {
       f.writePlain(state, text);
       changes.plainFields.emplace_back(std::string(f.name), std::move(text));
     } else {
-      if (replaceAll_)
-        fields_[k].chunks.clear();
-      writeList(k, state, changes, newChunks[k]);
+      // Replacing everything, no old row is kept or dropped.
+      writeList(k, state, replaceAll_ ? none : fields_[k], changes, next[k]);
     }
   }
 
@@ -438,11 +487,12 @@ void DocumentPersister::write(const AppState& state) {
   for (std::size_t k = 0; k < all.size(); ++k) {
     if (!written[k])
       continue;
-    fields_[k].dirty = false;
     if (all[k].kind == PersistedField::Kind::List)
-      fields_[k].chunks = std::move(newChunks[k]);
+      fields_[k] = std::move(next[k]);
+    else
+      fields_[k].dirty = false;
   }
-  // Unchanged lists keep their chunks: the same records sit at the same places.
+  // Unchanged lists keep their rows: the same chunks hold the same records.
   last_ = state;
   replaceAll_ = false;
   asideText_.reset();

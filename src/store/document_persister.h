@@ -27,13 +27,13 @@ struct LoadOutcome {
 };
 
 // Keeps the store document in the local store. After every change only the fields that are no
-// longer the identical value are written, and of a list only the chunks whose records changed,
-// all in one transaction; a failed write leaves the previous document intact and the next write
-// catches up from the last successful one.
+// longer the identical value are written, and of a list only the rows of chunks that are not the
+// identical ones written before (found by the collection's chunk identity, with no walk over the
+// records), all in one transaction; a failed write leaves the previous document intact and the next
+// write catches up from the last successful one.
 class DocumentPersister {
 public:
   static constexpr const char* kDocumentKey = "tavelo-store-v3";
-  static constexpr std::size_t kChunkRecords = 64;
   static constexpr std::size_t kChunkBytes = 128 * 1024;
 
   DocumentPersister(LocalStore& store, const Clock& clock);
@@ -48,21 +48,26 @@ public:
   LocalStore& localStore() { return store_; }
 
 private:
-  struct Chunk {
+  // One stored row of a list.
+  struct Row {
     std::int64_t id;
-    std::size_t begin; // index of its first record in last_'s list
+    const RecordNode* sole; // the one record of a row of its own (a large record), else null
+    bool shared;            // a row of another field names it too (a damaged store): never dropped
+  };
+  // The rows that hold one chunk of last_'s list.
+  struct ChunkRows {
+    const void* identity; // the chunk's; null when the rows are not exactly its records' texts
+    std::size_t first;    // into FieldInfo::rows
     std::size_t count;
-    std::size_t bytes;
-    bool reusable; // its row holds exactly the records' texts
-    bool shared;   // a row of another field names it too (a damaged store): never dropped
   };
   struct FieldInfo {
     bool dirty = true; // the row does not hold exactly the field's current text
-    std::vector<Chunk> chunks;
+    std::vector<ChunkRows> chunks;
+    std::vector<Row> rows; // in the list's order
   };
 
-  void writeList(std::size_t index, const AppState& state, DocumentChanges& changes,
-                 std::vector<Chunk>& newChunks);
+  void writeList(std::size_t index, const AppState& state, const FieldInfo& old,
+                 DocumentChanges& changes, FieldInfo& next);
 
   LocalStore& store_;
   const Clock& clock_;

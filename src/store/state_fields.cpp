@@ -60,7 +60,13 @@ template <auto Member> PersistedField list(std::string_view name) {
   f.same = [](const AppState& a, const AppState& b) { return (a.*Member).sameAs(b.*Member); };
   f.count = [](const AppState& s) { return (s.*Member).size(); };
   f.nodeAt = [](const AppState& s, std::size_t i) -> const RecordNode& {
-    return *(s.*Member).nodes()[i];
+    return *(s.*Member).node(i);
+  };
+  f.chunkCount = [](const AppState& s) { return (s.*Member).chunkCount(); };
+  f.chunkIdentity = [](const AppState& s, std::size_t c) { return (s.*Member).chunkIdentity(c); };
+  f.chunkSize = [](const AppState& s, std::size_t c) { return (s.*Member).chunk(c).size(); };
+  f.chunkNode = [](const AppState& s, std::size_t c, std::size_t k) -> const RecordNode& {
+    return *(s.*Member).chunk(c)[k];
   };
   using Coll = std::remove_reference_t<decltype(std::declval<AppState&>().*Member)>;
   using Record = typename MemberInfo<Coll>::Record;
@@ -74,12 +80,14 @@ template <auto Member> PersistedField list(std::string_view name) {
   f.makeNode = [](json::Element& e) -> std::shared_ptr<const RecordNode> {
     return madeNode<Record>(e);
   };
-  f.setNodes = [](AppState& s, std::vector<std::shared_ptr<const RecordNode>>& made) {
-    typename Coll::List nodes;
-    nodes.reserve(made.size());
-    for (auto& n : made)
-      nodes.push_back(std::static_pointer_cast<const Node<Record>>(std::move(n)));
-    s.*Member = Coll(std::move(nodes));
+  f.setChunks = [](AppState& s, std::vector<std::vector<std::shared_ptr<const RecordNode>>>& made) {
+    std::vector<typename Coll::List> chunks(made.size());
+    for (std::size_t c = 0; c < made.size(); ++c) {
+      chunks[c].reserve(made[c].size());
+      for (auto& n : made[c])
+        chunks[c].push_back(std::static_pointer_cast<const Node<Record>>(std::move(n)));
+    }
+    s.*Member = Coll::fromChunks(std::move(chunks));
   };
   f.copyList = [](AppState& to, const AppState& from) { to.*Member = from.*Member; };
   return f;
@@ -177,13 +185,15 @@ std::string serializeDocument(const AppState& state, bool fresh) {
       f.writePlain(state, out);
     } else {
       out.push_back('[');
-      const std::size_t n = f.count(state);
-      for (std::size_t i = 0; i < n; ++i) {
-        if (i)
-          out.push_back(',');
-        const RecordNode& node = f.nodeAt(state, i);
-        out += fresh ? node.freshJsonText() : node.jsonText();
-      }
+      bool firstRecord = true;
+      for (std::size_t c = 0, chunks = f.chunkCount(state); c < chunks; ++c)
+        for (std::size_t k = 0, n = f.chunkSize(state, c); k < n; ++k) {
+          if (!firstRecord)
+            out.push_back(',');
+          firstRecord = false;
+          const RecordNode& node = f.chunkNode(state, c, k);
+          out += fresh ? node.freshJsonText() : node.jsonText();
+        }
       out.push_back(']');
     }
   }

@@ -28,14 +28,20 @@ struct PersistedField {
   // Lists: the records' nodes.
   std::size_t (*count)(const AppState&);
   const RecordNode& (*nodeAt)(const AppState&, std::size_t);
+  // Lists: the collection's chunks (see Collection), by which the persister finds what changed.
+  std::size_t (*chunkCount)(const AppState&);
+  const void* (*chunkIdentity)(const AppState&, std::size_t chunk);
+  std::size_t (*chunkSize)(const AppState&, std::size_t chunk);
+  const RecordNode& (*chunkNode)(const AppState&, std::size_t chunk, std::size_t k);
   // Lists: rebuild the collection from parsed elements (their values are moved out); a node's
   // text is primed from its element when that is exactly what the node would write.
   void (*readList)(AppState&, std::span<json::Element>);
   // Lists: one record made from its parsed element (its value is moved out), as a node of the
   // list's record type, its text primed as readList does. Safe on several threads at once.
   std::shared_ptr<const RecordNode> (*makeNode)(json::Element&);
-  // Lists: put in place the collection of these nodes, each made by this field's makeNode.
-  void (*setNodes)(AppState&, std::vector<std::shared_ptr<const RecordNode>>&);
+  // Lists: put in place the collection of these chunks of nodes, each node made by this field's
+  // makeNode; each chunk stays one chunk of the collection.
+  void (*setChunks)(AppState&, std::vector<std::vector<std::shared_ptr<const RecordNode>>>&);
   // Lists: put the collection of `from` in place in `to` (used to merge loaded fields).
   void (*copyList)(AppState& to, const AppState& from);
 };

@@ -2,6 +2,8 @@
 #include "core/collection.h"
 #include "core/ids.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <set>
@@ -52,7 +54,7 @@ struct Item {
   json::Object extra;
 };
 
-Item item(const char* id, const char* name) {
+Item item(const std::string& id, const std::string& name) {
   Item i;
   i.id = id;
   i.name = name;
@@ -118,6 +120,102 @@ TEST(Collection, CachedTextIsTheRecordsOwnAndNewRecordsGetTheirs) {
   EXPECT_EQ(base.nodes()[0]->jsonText(), before);
   EXPECT_EQ(updated.nodes()[0]->jsonText(), updated.nodes()[0]->freshJsonText());
   EXPECT_NE(updated.nodes()[0]->jsonText().find("changed"), std::string::npos);
+}
+
+int number(const std::string& id) {
+  return std::stoi(id.substr(1));
+}
+bool inThirdChunk(const std::string& id) {
+  return number(id) >= 128 && number(id) < 192;
+}
+
+// Every change on a chunked list, checked against a plain vector: the records and their order, the
+// iterators (sequential and random access), and that the change copied at most the chunks at the
+// place it touched, so that its cost does not grow with the list.
+TEST(Collection, ChunkedChangesKeepOrderAndShareEveryOtherChunk) {
+  using Coll = Collection<Item>;
+  auto model = [](const Coll& c) {
+    std::vector<std::string> ids;
+    for (const Item& i : c)
+      ids.push_back(i.id);
+    return ids;
+  };
+  auto many = [](int from, int count) {
+    Coll::List nodes;
+    for (int i = from; i < from + count; ++i)
+      nodes.push_back(std::make_shared<const Node<Item>>(item("i" + std::to_string(i), "x")));
+    return nodes;
+  };
+  const Coll base(many(0, 1000)); // 15 full chunks and a last one of 40
+  ASSERT_EQ(base.chunkCount(), 16u);
+  const std::vector<std::string> ids = model(base);
+
+  struct Case {
+    const char* what;
+    std::function<Coll(const Coll&)> change;
+    std::function<void(std::vector<std::string>&)> expected;
+    std::size_t newChunksAtMost;
+  } cases[] = {
+      {"prepend", [](const Coll& c) { return c.prepended(item("new", "")); },
+       [](auto& v) { v.insert(v.begin(), "new"); }, 1},
+      {"append into the last chunk's room",
+       [](const Coll& c) { return c.appended(item("new", "")); },
+       [](auto& v) { v.push_back("new"); }, 1},
+      {"update the 500th",
+       [](const Coll& c) { return c.updatedById("i500", [](Item& i) { i.name = "y"; }); },
+       [](auto&) {}, 1},
+      {"remove a whole chunk",
+       [](const Coll& c) { return c.removedIf([](const Item& i) { return inThirdChunk(i.id); }); },
+       [](auto& v) { std::erase_if(v, inThirdChunk); }, 0},
+      {"remove one", [](const Coll& c) { return c.removedById("i999"); },
+       [](auto& v) { v.pop_back(); }, 1},
+      {"prepend 100 nodes", [&](const Coll& c) { return c.prependedNodes(many(5000, 100)); },
+       [](auto& v) {
+         for (int i = 5099; i >= 5000; --i)
+           v.insert(v.begin(), "i" + std::to_string(i));
+       },
+       2},
+      {"append 30 nodes", [&](const Coll& c) { return c.appendedNodes(many(6000, 30)); },
+       [](auto& v) {
+         for (int i = 6000; i < 6030; ++i)
+           v.push_back("i" + std::to_string(i));
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Coll changed = c.change(base);
+    std::vector<std::string> expected = ids;
+    c.expected(expected);
+    ASSERT_EQ(model(changed), expected);
+    ASSERT_EQ(changed.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); i += 37) {
+      EXPECT_EQ(changed[i].id, expected[i]);
+      EXPECT_EQ((changed.begin() + static_cast<std::ptrdiff_t>(i))->id, expected[i]);
+    }
+    EXPECT_EQ(changed.end() - changed.begin(), static_cast<std::ptrdiff_t>(expected.size()));
+    EXPECT_EQ(model(base), ids) << "the old list is untouched";
+
+    std::set<const void*> old;
+    for (std::size_t k = 0; k < base.chunkCount(); ++k)
+      old.insert(base.chunkIdentity(k));
+    std::size_t fresh = 0;
+    for (std::size_t k = 0; k < changed.chunkCount(); ++k) {
+      EXPECT_FALSE(changed.chunk(k).empty());
+      fresh += old.count(changed.chunkIdentity(k)) == 0;
+    }
+    EXPECT_LE(fresh, c.newChunksAtMost);
+  }
+
+  // Searching the chunked list as a sorted range, and walking it backwards.
+  const auto found = std::lower_bound(base.begin(), base.end(), 500,
+                                      [](const Item& i, int n) { return number(i.id) < n; });
+  ASSERT_NE(found, base.end());
+  EXPECT_EQ(found->id, "i500");
+  auto last = base.end();
+  --last;
+  EXPECT_EQ(last->id, "i999");
+  EXPECT_TRUE(Coll().begin() == Coll().end());
 }
 
 } // namespace

@@ -198,15 +198,16 @@ TEST(Persistence, AfterARestartAChangeToALargeListWritesOneChunk) {
     std::function<void(AppState&)> edit;
     std::size_t dropped;
   } steps[] = {
-      {"prepend", [](AppState& s) { s.templates = s.templates.prepended(note(90000)); }, 1},
+      // The first chunk is full: the record starts a chunk of its own.
+      {"prepend", [](AppState& s) { s.templates = s.templates.prepended(note(90000)); }, 0},
       {"update",
        [](AppState& s) {
          s.templates =
              s.templates.updatedById("n12345", [](JsonRecord& r) { r.set("title", "x"); });
        },
        1},
-      // A record after the last chunk is a small chunk of its own.
-      {"append", [](AppState& s) { s.templates = s.templates.appended(note(90001)); }, 0},
+      // The last chunk has room: it takes the record and is written again.
+      {"append", [](AppState& s) { s.templates = s.templates.appended(note(90001)); }, 1},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
