@@ -49,9 +49,13 @@ struct Window {
     area.setWidget(factory(context));
     area.viewport()->repaint();
   }
+  // Between two pages the shell's event loop runs: whatever the page posted (layout and update
+  // requests, deferred deletes, zero timers) is dealt with before the next one opens, instead of
+  // piling up for the rest of the run.
   void close() {
     delete area.takeWidget();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
   }
 
   FixedClock clock{dates::parseIsoTimestamp(kNow).value()};
