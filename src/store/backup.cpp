@@ -63,12 +63,7 @@ void writeList(const AppState& state, std::string_view name, std::string& out) {
   const PersistedField& f = persisted(name);
   writeMemberName(name, out);
   out += '[';
-  const std::size_t n = f.count(state);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i)
-      out += ',';
-    out += f.nodeAt(state, i).jsonText();
-  }
+  writeListRecords(f, state, out);
   out += ']';
 }
 

@@ -341,8 +341,7 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state, cons
         return o;
     return std::nullopt;
   };
-  auto findOld = [&](std::size_t c) -> std::optional<std::size_t> {
-    const void* identity = f.chunkIdentity(state, c);
+  auto findOld = [&](std::size_t c, const void* identity) -> std::optional<std::size_t> {
     std::optional<std::size_t> hit = nearCursor(identity, 2);
     if (!hit && !byIdentityMade) {
       if (c + 1 == count || nearCursor(f.chunkIdentity(state, c + 1), 3))
@@ -384,7 +383,7 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state, cons
   for (std::size_t c = 0; c < count; ++c) {
     const void* identity = f.chunkIdentity(state, c);
     const std::size_t first = next.rows.size();
-    if (auto o = findOld(c)) {
+    if (auto o = findOld(c, identity)) {
       kept[*o] = true;
       const ChunkRows& rows = old.chunks[*o];
       next.rows.insert(next.rows.end(), old.rows.begin() + static_cast<std::ptrdiff_t>(rows.first),

@@ -172,6 +172,19 @@ const PersistedField* findPersistedField(std::string_view name) {
   return nullptr;
 }
 
+void writeListRecords(const PersistedField& f, const AppState& state, std::string& out,
+                      bool fresh) {
+  bool first = true;
+  for (std::size_t c = 0, chunks = f.chunkCount(state); c < chunks; ++c)
+    for (std::size_t k = 0, n = f.chunkSize(state, c); k < n; ++k) {
+      if (!first)
+        out.push_back(',');
+      first = false;
+      const RecordNode& node = f.chunkNode(state, c, k);
+      out += fresh ? node.freshJsonText() : node.jsonText();
+    }
+}
+
 std::string serializeDocument(const AppState& state, bool fresh) {
   std::string out = "{\"state\":{";
   bool first = true;
@@ -185,15 +198,7 @@ std::string serializeDocument(const AppState& state, bool fresh) {
       f.writePlain(state, out);
     } else {
       out.push_back('[');
-      bool firstRecord = true;
-      for (std::size_t c = 0, chunks = f.chunkCount(state); c < chunks; ++c)
-        for (std::size_t k = 0, n = f.chunkSize(state, c); k < n; ++k) {
-          if (!firstRecord)
-            out.push_back(',');
-          firstRecord = false;
-          const RecordNode& node = f.chunkNode(state, c, k);
-          out += fresh ? node.freshJsonText() : node.jsonText();
-        }
+      writeListRecords(f, state, out, fresh);
       out.push_back(']');
     }
   }

@@ -50,6 +50,11 @@ struct PersistedField {
 std::span<const PersistedField> persistedFields();
 const PersistedField* findPersistedField(std::string_view name);
 
+// A list field's records, each its node's text (cached, or made afresh with `fresh`), joined by
+// commas, without the brackets.
+void writeListRecords(const PersistedField& f, const AppState& state, std::string& out,
+                      bool fresh = false);
+
 // The whole store document, {"state":{…},"version":0}. With `fresh`, every record is serialised
 // anew instead of taking its cached text.
 std::string serializeDocument(const AppState& state, bool fresh = false);
