@@ -7,7 +7,7 @@
 #include "shell/theme.h"
 #include "shell/ui/charts.h"
 #include "shell/ui/document_preview.h"
-#include "shell/ui/progress_line.h"
+#include "shell/ui/line_list.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -28,7 +28,8 @@ using ui::row;
 namespace {
 
 constexpr int kRingSize = 160;
-constexpr int kSwatch = 10;
+constexpr int kLineSpacing = 10; // as a card's rows
+constexpr int kLegendSpacing = 6;
 constexpr int kTilesPerRow = 4;
 
 bool readsChanged(const AppState& next, const AppState& previous) {
@@ -56,9 +57,9 @@ QLabel* plain(const QString& text, const QString& styles, QWidget* parent) {
 }
 
 // A tile: label, value in a tone's text style ("" for the primary colour) and a line under it.
-ui::StatCard* tile(const QString& name, const QString& value, const QString& sub,
+ui::StatCard* tile(QWidget* parent, const QString& name, const QString& value, const QString& sub,
                    const QString& tone = "text-primary") {
-  auto* card = new ui::StatCard({}, name, value, sub);
+  auto* card = new ui::StatCard({}, name, value, sub, parent);
   addStyleClass(card->valueLabel(), tone);
   // The line under the value may be a record's name (the best streak's habit).
   for (QLabel* l : card->findChildren<QLabel*>())
@@ -88,6 +89,25 @@ std::pair<QFrame*, QVBoxLayout*> card(const QString& title, QWidget* parent) {
   f->setLayout(box);
   box->addWidget(ui::sectionTitle(title, f));
   return {f, box};
+}
+
+// A name with a figure in the muted text colour, after a colour key when there is one.
+ui::Line quietLine(const QString& name, const QString& figure,
+                   std::optional<ui::Paint> key = std::nullopt) {
+  ui::Line line;
+  line.name = name;
+  line.figure = figure;
+  line.figurePaint = ui::Tone::Muted;
+  line.key = std::move(key);
+  line.strongFigure = false;
+  return line;
+}
+
+ui::LineList* lines(const QString& name, std::vector<ui::Line> entries, int spacing,
+                    QWidget* parent) {
+  auto* list = new ui::LineList(std::move(entries), spacing, parent);
+  list->setAccessibleName(name);
+  return list;
 }
 
 // The one-letter weekday of a date key in the user's locale.
@@ -139,14 +159,12 @@ QWidget* ringCard(const QString& title, const std::vector<ReportSlice>& slices,
   ring->setSegments(std::move(segments));
   ring->setCentre(centre, sub);
   line->addWidget(ring);
-  auto* legend = column(6);
-  for (const ReportSlice& s : slices) {
-    auto* entry = row(8);
-    entry->addWidget(new ui::Swatch(ui::Paint::named(qs(s.colour)), kSwatch, 3, f));
-    entry->addWidget(plain(qs(s.label), "text-sm", f), 1);
-    entry->addWidget(ui::label(QString::number(s.percent) + "%", "text-sm text-3", f));
-    legend->addLayout(entry);
-  }
+  std::vector<ui::Line> entries;
+  for (const ReportSlice& s : slices)
+    entries.push_back(
+        quietLine(qs(s.label), QString::number(s.percent) + "%", ui::Paint::named(qs(s.colour))));
+  auto* legend = column(0);
+  legend->addWidget(lines(title + " legend", std::move(entries), kLegendSpacing, f));
   legend->addStretch(1);
   line->addLayout(legend, 1);
   box->addLayout(line);
@@ -155,12 +173,24 @@ QWidget* ringCard(const QString& title, const std::vector<ReportSlice>& slices,
 
 // A name with a figure on the right and a bar under them; the figure takes a record's own
 // colour, or purple for the purple bars.
-QWidget* progressLine(const QString& name, const QString& figure, int percent,
-                      const ui::Paint& paint, QWidget* parent) {
+ui::Line progressLine(const QString& name, const QString& figure, int percent,
+                      const ui::Paint& paint) {
   const ui::Paint figurePaint =
       paint.isData() || paint.tone() == ui::Tone::Purple ? paint : ui::Paint(ui::Tone::Text);
-  return new ui::ProgressLine(name, figure, std::clamp(percent, 0, 100) / 100.0, paint, figurePaint,
-                              parent);
+  ui::Line line;
+  line.name = name;
+  line.figure = figure;
+  line.bar = std::clamp(percent, 0, 100) / 100.0;
+  line.barPaint = paint;
+  line.figurePaint = figurePaint;
+  return line;
+}
+
+// A card of many lines: one painted widget rather than a row of labels a line.
+QWidget* linesCard(const QString& title, std::vector<ui::Line> entries, QWidget* parent) {
+  auto [f, box] = card(title, parent);
+  box->addWidget(lines(title, std::move(entries), kLineSpacing, f));
+  return f;
 }
 
 QString number(double value) {
@@ -221,18 +251,20 @@ void ReportsPage::rebuild() {
 }
 
 QWidget* ReportsPage::buildMoney(const MoneyReport& r, const std::string& currency) {
-  auto* content = new QWidget();
+  auto* content = new QWidget(contentParent());
   auto* c = column(14);
   c->setContentsMargins(0, 0, 0, 0);
   content->setLayout(c);
   auto amount = [&](double value) { return qs(money::amount(currency, value)); };
   const bool saved = r.net() >= 0;
   c->addLayout(tiles({
-      tile("Income", amount(r.income), QString::number(r.incomeCount) + " entries", "text-green"),
-      tile("Expense", amount(r.expense), QString::number(r.expenseCount) + " entries", "text-red"),
-      tile("Net", amount(std::abs(r.net())), saved ? "Saved" : "Deficit",
+      tile(content, "Income", amount(r.income), QString::number(r.incomeCount) + " entries",
+           "text-green"),
+      tile(content, "Expense", amount(r.expense), QString::number(r.expenseCount) + " entries",
+           "text-red"),
+      tile(content, "Net", amount(std::abs(r.net())), saved ? "Saved" : "Deficit",
            saved ? "text-green" : "text-red"),
-      tile("Recurring", amount(r.recurring()), "EMI + subs / month", "text-amber"),
+      tile(content, "Recurring", amount(r.recurring()), "EMI + subs / month", "text-amber"),
   }));
   c->addWidget(dayChart("Spending — last 14 days", r.spending, ui::Tone::Red, {}, content));
   if (r.expenseCount > 0)
@@ -242,11 +274,11 @@ QWidget* ReportsPage::buildMoney(const MoneyReport& r, const std::string& curren
     c->addWidget(ringCard("Subscriptions by category", r.subscriptionsByCategory,
                           qs(currency) + whole(r.subsMonthly), "/month", content));
   if (!r.loans.empty()) {
-    auto [f, box] = card("Loan progress", content);
+    std::vector<ui::Line> entries;
     for (const LoanProgress& l : r.loans)
-      box->addWidget(progressLine(qs(l.name), QString::number(l.percent) + "%", l.percent,
-                                  ui::Tone::Primary, f));
-    c->addWidget(f);
+      entries.push_back(
+          progressLine(qs(l.name), QString::number(l.percent) + "%", l.percent, ui::Tone::Primary));
+    c->addWidget(linesCard("Loan progress", std::move(entries), content));
   }
   if (!r.vehicles.empty()) {
     auto [f, box] = card("Vehicle doc expiry watch", content);
@@ -266,23 +298,24 @@ QWidget* ReportsPage::buildMoney(const MoneyReport& r, const std::string& curren
 }
 
 QWidget* ReportsPage::buildRoutine(const RoutineReport& r) {
-  auto* content = new QWidget();
+  auto* content = new QWidget(contentParent());
   auto* c = column(14);
   c->setContentsMargins(0, 0, 0, 0);
   content->setLayout(c);
   c->addLayout(tiles(
       {
-          tile("Reminders done", QString::number(r.donePercent) + "%",
+          tile(content, "Reminders done", QString::number(r.donePercent) + "%",
                QString::number(r.remindersDone) + " / " + QString::number(r.reminders),
                "text-green"),
-          tile("Overdue", QString::number(r.overdue), {}, r.overdue > 0 ? "text-red" : "text-3"),
-          tile("Habits today",
+          tile(content, "Overdue", QString::number(r.overdue), {},
+               r.overdue > 0 ? "text-red" : "text-3"),
+          tile(content, "Habits today",
                QString::number(r.habitsToday) + "/" + QString::number(r.dailyHabits), "daily"),
-          tile("Best streak", QString::number(r.bestStreak) + "d",
+          tile(content, "Best streak", QString::number(r.bestStreak) + "d",
                r.dailyHabits ? qs(r.bestStreakHabit) : QStringLiteral("—"), "text-amber"),
-          tile("Active goals", QString::number(r.activeGoals),
+          tile(content, "Active goals", QString::number(r.activeGoals),
                QString::number(r.completedInPeriod) + " completed", "text-purple"),
-          tile("Events", QString::number(r.events), "in period"),
+          tile(content, "Events", QString::number(r.events), "in period"),
       },
       3));
   c->addWidget(dayChart("Daily-habit completions — last 14 days", r.habitDays, ui::Tone::Primary,
@@ -291,58 +324,55 @@ QWidget* ReportsPage::buildRoutine(const RoutineReport& r) {
     c->addWidget(ringCard("Reminders by category", r.remindersByCategory,
                           QString::number(r.reminders), "total", content));
   if (!r.goals.empty()) {
-    auto [f, box] = card("Goal progress", content);
+    std::vector<ui::Line> entries;
     for (const GoalProgress& g : r.goals)
-      box->addWidget(progressLine(qs(g.title),
-                                  number(g.current) + "/" + number(g.target) + " " + qs(g.unit) +
-                                      " (" + QString::number(g.percent) + "%)",
-                                  g.percent, ui::Tone::Purple, f));
-    c->addWidget(f);
+      entries.push_back(progressLine(qs(g.title),
+                                     number(g.current) + "/" + number(g.target) + " " + qs(g.unit) +
+                                         " (" + QString::number(g.percent) + "%)",
+                                     g.percent, ui::Tone::Purple));
+    c->addWidget(linesCard("Goal progress", std::move(entries), content));
   }
   if (r.events > 0)
     c->addWidget(
         ringCard("Events by type", r.eventsByType, QString::number(r.events), "events", content));
   if (!r.timers.empty()) {
-    auto [f, box] = card("Active timers", content);
-    for (const TimerLine& t : r.timers) {
-      auto* line = row(8);
-      line->addWidget(plain(qs(t.label), "text-sm", f), 1);
-      line->addWidget(plain(number(t.minutes) + " min · " + qs(t.mode), "text-sm text-3", f));
-      box->addLayout(line);
-    }
-    c->addWidget(f);
+    std::vector<ui::Line> entries;
+    for (const TimerLine& t : r.timers)
+      entries.push_back(quietLine(qs(t.label), number(t.minutes) + " min · " + qs(t.mode)));
+    c->addWidget(linesCard("Active timers", std::move(entries), content));
   }
   c->addStretch(1);
   return content;
 }
 
 QWidget* ReportsPage::buildHealth(const HealthReport& r) {
-  auto* content = new QWidget();
+  auto* content = new QWidget(contentParent());
   auto* c = column(14);
   c->setContentsMargins(0, 0, 0, 0);
   content->setLayout(c);
   const QString change = (r.weightChange > 0 ? "+" : "") + number(r.weightChange) + "kg";
   c->addLayout(tiles({
-      tile("Avg sleep", number(r.averageSleep) + "h",
+      tile(content, "Avg sleep", number(r.averageSleep) + "h",
            QString::number(r.nights) + " nights · " + number(r.averageQuality) + "/5"),
-      tile("Med adherence", QString::number(r.adherence) + "%",
+      tile(content, "Med adherence", QString::number(r.adherence) + "%",
            QString::number(r.taken) + " taken · " + QString::number(r.missed) + " missed",
            r.adherence >= 80 ? "text-green" : "text-amber"),
-      tile("Weight Δ", change, r.lastWeight ? number(*r.lastWeight) + " kg now" : "—",
+      tile(content, "Weight Δ", change, r.lastWeight ? number(*r.lastWeight) + " kg now" : "—",
            r.weightChange > 0 ? "text-amber" : "text-green"),
-      tile("Cal in / out", whole(r.caloriesIn) + " / " + whole(r.caloriesOut),
+      tile(content, "Cal in / out", whole(r.caloriesIn) + " / " + whole(r.caloriesOut),
            number(r.activeMinutes) + " active min", "text-purple"),
   }));
   c->addWidget(dayChart("Sleep — last 14 days", r.sleepDays, ui::Tone::Primary, "h", content));
   c->addWidget(dayChart("Calories — last 14 days", r.calorieDays, ui::Tone::Amber, {}, content));
   if (!r.medications.empty()) {
-    auto [f, box] = card("Adherence per medication", content);
+    std::vector<ui::Line> entries;
     for (const MedicationAdherence& m : r.medications)
-      box->addWidget(progressLine(qs(m.name),
-                                  QString::number(m.percent) + "% · " + QString::number(m.taken) +
-                                      "/" + QString::number(m.taken + m.missed),
-                                  m.percent, ui::Paint::named(qs(m.colour), ui::Tone::Primary), f));
-    c->addWidget(f);
+      entries.push_back(progressLine(qs(m.name),
+                                     QString::number(m.percent) + "% · " +
+                                         QString::number(m.taken) + "/" +
+                                         QString::number(m.taken + m.missed),
+                                     m.percent, ui::Paint::named(qs(m.colour), ui::Tone::Primary)));
+    c->addWidget(linesCard("Adherence per medication", std::move(entries), content));
   }
   if (!r.caloriesByMeal.empty())
     c->addWidget(

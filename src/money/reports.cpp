@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace tavelo {
 
@@ -32,6 +31,8 @@ std::vector<ReportDay> chartDays(dates::Millis now) {
 
 // Adds `value` to the chart day with `key`, if it is one of them.
 void addOn(std::vector<ReportDay>& days, std::string_view key, double value) {
+  if (days.empty() || key < days.front().key || key > days.back().key)
+    return; // most records are older than the chart
   for (ReportDay& d : days)
     if (d.key == key) {
       d.value += value;
@@ -43,10 +44,12 @@ void addOn(std::vector<ReportDay>& days, std::string_view key, double value) {
 class Tally {
 public:
   void add(std::string_view name, double value) {
-    const std::string key = name.empty() ? "Other" : std::string(name);
-    auto [it, added] = index_.try_emplace(key, sums_.size());
-    if (added)
+    const std::string_view key = name.empty() ? std::string_view("Other") : name;
+    auto it = index_.find(key);
+    if (it == index_.end()) {
+      it = index_.emplace(std::string(key), sums_.size()).first;
       sums_.emplace_back(key, 0);
+    }
     sums_[it->second].second += value;
   }
   bool empty() const { return sums_.empty(); }
@@ -63,7 +66,11 @@ public:
 
 private:
   std::vector<std::pair<std::string, double>> sums_;
-  std::unordered_map<std::string, std::size_t> index_;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> index_;
 };
 
 // The values to the nearest integer, as the rings show them.
@@ -223,28 +230,37 @@ RoutineReport routineReport(const AppState& state, std::string_view period, date
       r.reminders ? static_cast<int>(nearestInteger(100.0 * r.remindersDone / r.reminders)) : 0;
   r.remindersByCategory = reportSlices(reminderCategories.inOrder());
 
+  // Each habit's ticked dates are looked up once among the days a streak can reach (the chart's
+  // among them), rather than each made into a set of its own.
+  static_assert(kMaxHabitStreak >= kChartDays);
   std::vector<std::string> streakDays;
   streakDays.reserve(kMaxHabitStreak);
+  std::unordered_map<std::string_view, std::size_t> daysBack;
+  daysBack.reserve(kMaxHabitStreak);
   for (int k = 0; k < kMaxHabitStreak; ++k)
     streakDays.push_back(dayKeyBack(now, k));
+  for (std::size_t k = 0; k < streakDays.size(); ++k)
+    daysBack.emplace(streakDays[k], k);
   r.habitDays = chartDays(now);
+  std::vector<bool> ticked(streakDays.size());
   const Habit* best = nullptr;
   for (const Habit& h : state.habits) {
     if (h.frequency != "daily")
       continue;
     ++r.dailyHabits;
-    const std::unordered_set<std::string_view> ticked(h.completedDates.begin(),
-                                                      h.completedDates.end());
-    if (ticked.contains(today))
+    std::fill(ticked.begin(), ticked.end(), false);
+    for (const std::string& date : h.completedDates)
+      if (auto it = daysBack.find(date); it != daysBack.end())
+        ticked[it->second] = true;
+    if (ticked[0])
       ++r.habitsToday;
-    for (ReportDay& d : r.habitDays)
-      if (ticked.contains(d.key))
-        d.value += 1;
+    for (std::size_t i = 0; i < r.habitDays.size(); ++i)
+      if (ticked[r.habitDays.size() - 1 - i]) // oldest first
+        r.habitDays[i].value += 1;
     // The first of the longest streaks, as a stable ordering largest first would give.
-    // As habitStreak counts it, on the set already made.
+    // As habitStreak counts it: consecutive days back from today.
     int streak = 0;
-    while (streak < static_cast<int>(streakDays.size()) &&
-           ticked.contains(streakDays[static_cast<std::size_t>(streak)]))
+    while (streak < static_cast<int>(ticked.size()) && ticked[static_cast<std::size_t>(streak)])
       ++streak;
     if (!best || streak > r.bestStreak) {
       best = &h;
@@ -348,6 +364,8 @@ HealthReport healthReport(const AppState& state, std::string_view period, dates:
       quality += s.quality;
     }
     // The first log of the collection dated that day.
+    if (s.date < r.sleepDays.front().key || s.date > r.sleepDays.back().key)
+      continue;
     for (std::size_t i = 0; i < r.sleepDays.size(); ++i)
       if (!sleepSeen[i] && r.sleepDays[i].key == s.date) {
         sleepSeen[i] = true;

@@ -1,6 +1,6 @@
 #include "shell/theme.h"
 #include "shell/ui/charts.h"
-#include "shell/ui/progress_line.h"
+#include "shell/ui/line_list.h"
 #include "shell/ui/widgets.h"
 
 #include <QLinearGradient>
@@ -306,31 +306,55 @@ TEST(KitPaint, CheckBoxAndProgressBarTakeAToneOrARecordColour) {
   EXPECT_EQ(bar.property("fillName").toString(), "#10b981");
 }
 
-// One painted line: the bar filled to its value in its paint, the figure kept whole when narrow,
-// and what it shows said to a screen reader.
-TEST(KitPaint, ProgressLineDrawsItsBarAndKeepsItsFigure) {
+// Painted lines: the bar filled to its value in its paint, the figure kept whole when narrow, a
+// legend's key before the name, and what each line shows said to a screen reader.
+TEST(KitPaint, LineListDrawsBarsAndKeysAndKeepsFigures) {
   applyTheme(false);
   const ThemeTokens& t = currentTokens();
-  ProgressLine line("Marathon training", "21/42 km (50%)", 0.5, Tone::Red, Tone::Purple);
-  EXPECT_EQ(line.accessibleName(), "Marathon training: 21/42 km (50%)");
-  EXPECT_EQ(line.accessibleDescription(), "50%");
-  EXPECT_EQ(ProgressLine("a", "b", 3.0, Tone::Red).value(), 1.0) << "clamped";
-  const QSize hint = line.sizeHint();
-  const QSize least = line.minimumSizeHint();
-  EXPECT_LT(least.width(), hint.width()) << "the name may shrink";
-  EXPECT_GT(least.width(), 0) << "the figure may not";
+  Line goal;
+  goal.name = "Marathon training";
+  goal.figure = "21/42 km (50%)";
+  goal.bar = 0.5;
+  goal.barPaint = Tone::Red;
+  goal.figurePaint = Tone::Purple;
+  Line over = goal;
+  over.name = "<b>Read</b>";
+  over.figure = "9/3";
+  over.bar = 3.0;
+  LineList bars({goal, over});
+  EXPECT_EQ(bars.accessibleDescription(), "Marathon training: 21/42 km (50%); <b>Read</b>: 9/3");
+  EXPECT_EQ(bars.lines()[1].bar, 1.0) << "clamped";
+  const QSize hint = bars.sizeHint();
+  const QSize least = bars.minimumSizeHint();
+  EXPECT_LT(least.width(), hint.width()) << "the names may shrink";
+  EXPECT_GT(least.width(), 0) << "the figures may not";
   EXPECT_EQ(least.height(), hint.height());
 
-  line.resize(200, hint.height());
-  const QImage shown = line.grab().toImage();
-  const int y = hint.height() - 3; // the bar's middle row
+  bars.resize(200, hint.height());
+  const QImage shown = bars.grab().toImage();
+  const int lineHeight = (hint.height() - 10) / 2;
+  const int y = lineHeight - 3; // the first bar's middle row
   EXPECT_EQ(shown.pixelColor(50, y), t.red) << "filled to half";
   EXPECT_EQ(shown.pixelColor(150, y), t.border) << "the track beyond";
+  EXPECT_EQ(shown.pixelColor(190, hint.height() - 3), t.red) << "the second filled whole";
   bool purple = false;
   for (int x = 100; x < 200 && !purple; ++x)
-    for (int row = 0; row < hint.height() - 8 && !purple; ++row)
+    for (int row = 0; row < lineHeight - 8 && !purple; ++row)
       purple = shown.pixelColor(x, row) == t.purple;
   EXPECT_TRUE(purple) << "the figure in its paint";
+
+  // A legend: a key before each name, no bar.
+  Line slice;
+  slice.name = "Food";
+  slice.figure = "60%";
+  slice.key = Paint(QColor("#10B981"));
+  slice.strongFigure = false;
+  LineList legend({slice}, 6);
+  const QSize keyed = legend.sizeHint();
+  EXPECT_LT(keyed.height(), hint.height() / 2) << "no bar under the text";
+  legend.resize(keyed);
+  const QImage key = legend.grab().toImage();
+  EXPECT_EQ(key.pixelColor(5, keyed.height() / 2), QColor("#10B981"));
 }
 
 } // namespace

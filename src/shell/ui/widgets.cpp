@@ -1,8 +1,8 @@
 #include "widgets.h"
 
 #include "emoji_icon.h"
+#include "line_list.h"
 #include "paint.h"
-#include "progress_line.h"
 #include "shell/theme.h"
 
 #include <QApplication>
@@ -183,6 +183,10 @@ QPushButton* Page::addHeaderButton(const QString& text, const QString& styles) {
   return b;
 }
 
+QWidget* Page::contentParent() const {
+  return body_->parentWidget();
+}
+
 void Page::setContent(QWidget* content, QWidget* focusFallback) {
   if (!contentBox_) {
     contentBox_ = column(0);
@@ -219,22 +223,21 @@ StatCard::StatCard(const QString& icon, const QString& labelText, const QString&
                    const QString& sub, QWidget* parent)
     : QFrame(parent) {
   setStyleClass(this, "stat-card");
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(18, 18, 18, 18);
-  column->setSpacing(6);
-  auto* top = new QHBoxLayout();
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(18, 18, 18, 18);
+  column_->setSpacing(6);
+  top_ = new QHBoxLayout();
   name_ = label(labelText.toUpper(), "stat-label", this);
-  top->addWidget(name_, 1);
-  icon_ = label(icon, "stat-icon", this);
-  icon_->setAlignment(Qt::AlignCenter);
-  icon_->setVisible(!icon.isEmpty());
-  top->addWidget(icon_);
-  column->addLayout(top);
+  top_->addWidget(name_, 1);
+  column_->addLayout(top_);
   value_ = label(value, "stat-value", this);
-  column->addWidget(value_);
-  sub_ = label(sub, "stat-sub", this);
-  sub_->setVisible(!sub.isEmpty());
-  column->addWidget(sub_);
+  column_->addWidget(value_);
+  // The icon and the line under the value are made when first set: most cards have only one of
+  // them, and every label costs a styling.
+  if (!icon.isEmpty())
+    setIcon(icon);
+  if (!sub.isEmpty())
+    setSub(sub);
   setAccessibleName(labelText);
 }
 
@@ -242,14 +245,31 @@ void StatCard::setValue(const QString& value) {
   value_->setText(value);
 }
 
-void StatCard::setLabel(const QString& icon, const QString& labelText) {
-  name_->setText(labelText.toUpper());
+void StatCard::setIcon(const QString& icon) {
+  if (!icon_) {
+    if (icon.isEmpty())
+      return;
+    icon_ = label(icon, "stat-icon", this);
+    icon_->setAlignment(Qt::AlignCenter);
+    top_->addWidget(icon_);
+  }
   icon_->setText(icon);
   icon_->setVisible(!icon.isEmpty());
+}
+
+void StatCard::setLabel(const QString& icon, const QString& labelText) {
+  name_->setText(labelText.toUpper());
+  setIcon(icon);
   setAccessibleName(labelText);
 }
 
 void StatCard::setSub(const QString& sub) {
+  if (!sub_) {
+    if (sub.isEmpty())
+      return;
+    sub_ = label(sub, "stat-sub", this);
+    column_->addWidget(sub_);
+  }
   sub_->setText(sub);
   sub_->setVisible(!sub.isEmpty());
 }

@@ -102,6 +102,8 @@ public:
   // old content moves to the same place in the new one, else to `focusFallback`.
   void setContent(QWidget* content, QWidget* focusFallback = nullptr);
   QWidget* content() const { return content_; }
+  // Where to make the next content: made in place, its widgets are not styled again as they move.
+  QWidget* contentParent() const;
 
 private:
   PageHeader* header_;
@@ -122,10 +124,14 @@ public:
   QLabel* valueLabel() const { return value_; }
 
 private:
+  void setIcon(const QString& icon);
+
+  QVBoxLayout* column_;
+  QHBoxLayout* top_;
   QLabel* name_;
-  QLabel* icon_;
   QLabel* value_;
-  QLabel* sub_;
+  QLabel* icon_ = nullptr; // made when first set
+  QLabel* sub_ = nullptr;  // made when first set
 };
 
 // A row of pills of which one is selected: "tab" or "chip" look.
