@@ -89,23 +89,26 @@ protected:
 // that does not hold the id.
 class IdFilter {
 public:
+  // An id's bits, worked out once for a lookup that asks every chunk.
+  using Probe = std::array<unsigned, 3>;
+  static Probe probe(std::string_view id) {
+    const std::size_t h = std::hash<std::string_view>{}(id);
+    return {static_cast<unsigned>(h & 511), static_cast<unsigned>((h >> 9) & 511),
+            static_cast<unsigned>((h >> 18) & 511)};
+  }
+
   void add(std::string_view id) {
-    for (unsigned bit : bitsOf(id))
+    for (unsigned bit : probe(id))
       words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   }
-  bool mayHold(std::string_view id) const {
-    for (unsigned bit : bitsOf(id))
+  bool mayHold(const Probe& bits) const {
+    for (unsigned bit : bits)
       if (!(words_[bit / 64] >> (bit % 64) & 1))
         return false;
     return true;
   }
 
 private:
-  static std::array<unsigned, 3> bitsOf(std::string_view id) {
-    const std::size_t h = std::hash<std::string_view>{}(id);
-    return {static_cast<unsigned>(h & 511), static_cast<unsigned>((h >> 9) & 511),
-            static_cast<unsigned>((h >> 18) & 511)};
-  }
   std::array<std::uint64_t, 8> words_{};
 };
 
@@ -277,8 +280,9 @@ public:
   const void* identity() const { return body_.get(); }
 
   const T* findById(std::string_view id) const {
+    const IdFilter::Probe bits = IdFilter::probe(id);
     for (const ChunkPtr& chunk : body_->chunks)
-      if (chunk->ids.mayHold(id))
+      if (chunk->ids.mayHold(bits))
         for (const NodePtr& n : chunk->nodes)
           if (recordId(n->value) == id)
             return &n->value;
@@ -338,7 +342,8 @@ public:
 
   // Applies `edit` to a copy of every record with that id.
   template <class Edit> Collection updatedById(std::string_view id, Edit&& edit) const {
-    return rebuilt([&](const Chunk& c) { return c.ids.mayHold(id); },
+    const IdFilter::Probe bits = IdFilter::probe(id);
+    return rebuilt([&](const Chunk& c) { return c.ids.mayHold(bits); },
                    [&](const T& r) -> std::optional<T> {
                      if (recordId(r) != id)
                        return std::nullopt;
@@ -353,7 +358,8 @@ public:
   }
 
   Collection removedById(std::string_view id) const {
-    return without([&](const Chunk& c) { return c.ids.mayHold(id); },
+    const IdFilter::Probe bits = IdFilter::probe(id);
+    return without([&](const Chunk& c) { return c.ids.mayHold(bits); },
                    [&](const T& r) { return recordId(r) == id; });
   }
 

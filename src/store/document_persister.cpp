@@ -25,23 +25,70 @@ struct Unreadable : std::runtime_error {
 // overflows.
 constexpr std::int64_t kLargestChunkId = std::int64_t{1} << 62;
 
-// Chunk ids of a list row. Strict reading throws on a bad id; lenient reading skips it.
-std::vector<std::int64_t> parseChunkIds(std::string_view text, bool strict) {
+// Chunk ids of a list row: single ids and runs of consecutive ids ("4-9"), comma-separated. The
+// runs keep the row short: a list's chunks are mostly written in order, so a long list's row
+// would otherwise name every chunk at every change. A run may not take the list past `most` ids
+// (the chunks there are), so a damaged row cannot ask for more than the store holds. Strict
+// reading throws on a bad entry; lenient reading skips it.
+std::vector<std::int64_t> parseChunkIds(std::string_view text, bool strict, std::size_t most) {
   std::vector<std::int64_t> ids;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find(',', pos);
     if (end == std::string_view::npos)
       end = text.size();
-    std::int64_t id = 0;
-    auto [ptr, ec] = std::from_chars(text.data() + pos, text.data() + end, id);
-    if (ec == std::errc() && ptr == text.data() + end)
-      ids.push_back(id);
-    else if (strict)
+    const char* last = text.data() + end;
+    std::int64_t first = 0;
+    auto [ptr, ec] = std::from_chars(text.data() + pos, last, first);
+    bool good = ec == std::errc();
+    if (good && ptr == last) {
+      ids.push_back(first);
+    } else if (good && *ptr == '-') {
+      std::int64_t through = 0;
+      auto [runEnd, runError] = std::from_chars(ptr + 1, last, through);
+      // The difference of two int64 values taken unsigned is exact when first <= through.
+      const std::uint64_t span =
+          static_cast<std::uint64_t>(through) - static_cast<std::uint64_t>(first);
+      good = runError == std::errc() && runEnd == last && first <= through &&
+             span < most - std::min(most, ids.size());
+      if (good)
+        for (std::int64_t id = first;; ++id) {
+          ids.push_back(id);
+          if (id == through)
+            break;
+        }
+    } else {
+      good = false;
+    }
+    if (!good && strict)
       throw Unreadable("a list names a chunk that is not a number");
     pos = end + 1;
   }
   return ids;
+}
+
+// The row naming `ids` in order, consecutive runs written as "first-last".
+std::string chunkIdsText(const std::vector<std::int64_t>& ids) {
+  std::string text;
+  text.reserve(ids.size() * 8);
+  auto put = [&](std::int64_t id) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
+  };
+  for (std::size_t i = 0; i < ids.size();) {
+    std::size_t j = i;
+    while (j + 1 < ids.size() && ids[j] < kLargestChunkId && ids[j + 1] == ids[j] + 1)
+      ++j;
+    if (!text.empty())
+      text.push_back(',');
+    put(ids[i]);
+    if (j > i) {
+      text.push_back('-');
+      put(ids[j]);
+    }
+    i = j + 1;
+  }
+  return text;
 }
 
 // One stored chunk of a list, read into its records.
@@ -134,7 +181,8 @@ std::string assembleDocumentText(const DocumentRows& rows) {
     }
     out.push_back('[');
     bool firstChunk = true;
-    for (std::int64_t id : parseChunkIds(field.chunks ? *field.chunks : std::string(), false)) {
+    for (std::int64_t id :
+         parseChunkIds(field.chunks ? *field.chunks : std::string(), false, rows.chunks.size())) {
       auto chunk = rows.chunks.find(id);
       if (chunk != rows.chunks.end() && !chunk->second.empty()) {
         if (!firstChunk)
@@ -187,7 +235,7 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
   std::unordered_map<std::int64_t, int> references;
   for (const auto& [name, field] : rows.fields)
     if (field.chunks)
-      for (std::int64_t id : parseChunkIds(*field.chunks, false))
+      for (std::int64_t id : parseChunkIds(*field.chunks, false, rows.chunks.size()))
         ++references[id];
 
   auto keepAside = [&](LoadOutcome::Kind kind, std::string problem) {
@@ -251,7 +299,7 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         info.dirty = true;
         continue;
       }
-      ChunkedList list{index - 1, parseChunkIds(*stored.chunks, true), {}};
+      ChunkedList list{index - 1, parseChunkIds(*stored.chunks, true, rows.chunks.size()), {}};
       for (std::int64_t id : list.ids) {
         auto chunk = rows.chunks.find(id);
         if (chunk == rows.chunks.end())
@@ -434,16 +482,11 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state, cons
       if (!old.rows[r].shared && std::find(soleKept.begin(), soleKept.end(), r) == soleKept.end())
         changes.droppedChunks.push_back(old.rows[r].id);
   }
-  std::string manifest;
-  manifest.reserve(next.rows.size() * 8);
-  for (std::size_t r = 0; r < next.rows.size(); ++r) {
-    if (r)
-      manifest.push_back(',');
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, next.rows[r].id).ptr;
-    manifest.append(digits, end);
-  }
-  changes.listFields.emplace_back(std::string(f.name), std::move(manifest));
+  std::vector<std::int64_t> ids;
+  ids.reserve(next.rows.size());
+  for (const Row& row : next.rows)
+    ids.push_back(row.id);
+  changes.listFields.emplace_back(std::string(f.name), chunkIdsText(ids));
 }
 
 void DocumentPersister::write(const AppState& state) {

@@ -28,7 +28,8 @@ struct StoreReadError : std::runtime_error {
 struct DocumentRows {
   struct Field {
     std::optional<std::string> json;   // plain fields
-    std::optional<std::string> chunks; // list fields: chunk ids in order, comma-separated
+    std::optional<std::string> chunks; // list fields: chunk ids in order, comma-separated; a run
+                                       // of consecutive ids is written "first-last"
   };
   std::optional<std::string> version; // JSON text of the document's `version`
   std::map<std::string, Field, std::less<>> fields;

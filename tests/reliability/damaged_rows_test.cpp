@@ -24,6 +24,15 @@ AppState withoutNote(const AppState& s, std::size_t index) {
   return next;
 }
 
+void addNote(AppStore& store, const char* id, bool first) {
+  store.change([&](const AppState& st) {
+    AppState next = st;
+    const JsonRecord note{json::Object{{"id", id}}};
+    next.templates = first ? st.templates.prepended(note) : st.templates.appended(note);
+    return next;
+  });
+}
+
 TEST(DamagedRows, LoadTakeAChangeAndReadBackTheSameDocument) {
   constexpr std::int64_t kTopId = std::numeric_limits<std::int64_t>::max();
   struct Case {
@@ -62,14 +71,19 @@ TEST(DamagedRows, LoadTakeAChangeAndReadBackTheSameDocument) {
          r.fields["templates"].chunks = std::to_string(kTopId);
          r.chunks[kTopId] = R"({"id":"x"})";
        },
-       [](AppStore& s) {
-         s.change([](const AppState& st) {
-           AppState next = st;
-           next.templates = st.templates.prepended(json::Object{{"id", "y"}});
-           return next;
-         });
-       },
+       [](AppStore& s) { addNote(s, "y", true); },
        [](const AppState& s) { EXPECT_EQ(s.templates.size(), 2u); }},
+      {"a run of chunk ids ending at the top of the range; a record is added",
+       [=](DocumentRows& r) {
+         r.fields["templates"].chunks = std::to_string(kTopId - 1) + "-" + std::to_string(kTopId);
+         r.chunks[kTopId - 1] = R"({"id":"x"})";
+         r.chunks[kTopId] = R"({"id":"y"})";
+       },
+       [](AppStore& s) { addNote(s, "z", false); },
+       [](const AppState& s) {
+         ASSERT_EQ(s.templates.size(), 3u);
+         EXPECT_EQ(recordId(s.templates[1]), "y");
+       }},
       {"a list row that holds chunk ids and a text as well (the chunks are the list)",
        [](DocumentRows& r) {
          r.fields["templates"] = DocumentRows::Field{R"([{"id":"text"}])", "1"};

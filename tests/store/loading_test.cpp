@@ -74,6 +74,14 @@ TEST(Loading, UnreadableOrOtherVersionGivesDefaultsAndKeepsTheOldTextAside) {
       {"broken chunk", [](DocumentRows& r) { r.chunks.begin()->second = "{\"id\":"; },
        LoadOutcome::Kind::Unreadable},
       {"missing chunk", [](DocumentRows& r) { r.chunks.clear(); }, LoadOutcome::Kind::Unreadable},
+      {"a run of chunk ids running backwards",
+       [](DocumentRows& r) { *r.fields["templates"].chunks += "-0"; },
+       LoadOutcome::Kind::Unreadable},
+      {"a run naming more chunks than the store holds",
+       [](DocumentRows& r) { *r.fields["templates"].chunks += "-9000000000000000000"; },
+       LoadOutcome::Kind::Unreadable},
+      {"a run without its end", [](DocumentRows& r) { *r.fields["templates"].chunks += "-"; },
+       LoadOutcome::Kind::Unreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

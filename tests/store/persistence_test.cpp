@@ -220,6 +220,9 @@ TEST(Persistence, AfterARestartAChangeToALargeListWritesOneChunk) {
     EXPECT_EQ(c.newChunks.size(), 1u);
     EXPECT_EQ(c.droppedChunks.size(), step.dropped);
     EXPECT_LT(bytesWritten(c), 20000u);
+    // The list row names its hundreds of chunks as a few runs of consecutive ids.
+    ASSERT_EQ(c.listFields.size(), 1u);
+    EXPECT_LT(c.listFields[0].second.size(), 40u) << c.listFields[0].second;
     EXPECT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true));
   }
   EXPECT_EQ(f.local.rows().chunks.size(), rowsBefore + 1);
