@@ -224,7 +224,7 @@ QWidget* BabyTrackerPage::buildOverview(const AppState& state, const BabyProfile
 QWidget* BabyTrackerPage::buildGrowth(const AppState& state, const BabyProfile& baby) {
   auto* list = new ui::ListCard(kGrowthRowHeight, "Measurements",
                                 "Press Delete to remove the selected measurement",
-                                ui::emptyCard("📏", "No measurements yet", {}));
+                                [] { return ui::emptyCard("📏", "No measurements yet", {}); });
   connect(list->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {
             if (key == "delete")

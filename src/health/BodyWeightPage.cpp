@@ -126,11 +126,13 @@ BodyWeightPage::BodyWeightPage(PageContext& context, QWidget* parent)
   chartBox->addWidget(chart_);
   c->addWidget(chartCard_);
 
-  listCard_ = new ui::ListCard(kRowHeight, "Body logs", "Press Delete to remove the selected log",
-                               ui::emptyCard("⚖️", "No logs yet",
-                                             "Start tracking your weight and body metrics",
-                                             "Log Today", [this] { openDialog(); }),
-                               this);
+  listCard_ = new ui::ListCard(
+      kRowHeight, "Body logs", "Press Delete to remove the selected log",
+      [this] {
+        return ui::emptyCard("⚖️", "No logs yet", "Start tracking your weight and body metrics",
+                             "Log Today", [this] { openDialog(); });
+      },
+      this);
   list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {

@@ -122,9 +122,9 @@ DietPage::DietPage(PageContext& context, QWidget* parent)
   connect(tabs_, &ui::Segmented::selected, this, [this](const QString& key) { selectTab(key); });
   body()->addWidget(tabs_, 0, Qt::AlignLeft);
 
-  exercises_ = new ui::ListCard(kExerciseRowHeight, "Exercises",
-                                "Press Delete to remove the selected exercise",
-                                ui::emptyCard("🏃", "No exercises logged", {}), this);
+  exercises_ = new ui::ListCard(
+      kExerciseRowHeight, "Exercises", "Press Delete to remove the selected exercise",
+      [] { return ui::emptyCard("🏃", "No exercises logged", {}); }, this);
   connect(exercises_->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {
             if (key == "delete")
@@ -259,9 +259,9 @@ QWidget* DietPage::buildFoods(const AppState& state) {
   box->setLayout(c);
   c->addWidget(ui::sectionTitle("Saved foods", box));
   // Painted rows: a long list of saved foods costs only the rows on screen.
-  auto* foods =
-      new ui::ListCard(kFoodRowHeight, "Saved foods", "Press Delete to remove the selected food",
-                       ui::emptyCard("🥗", "No saved foods", {}), box);
+  auto* foods = new ui::ListCard(
+      kFoodRowHeight, "Saved foods", "Press Delete to remove the selected food",
+      [] { return ui::emptyCard("🥗", "No saved foods", {}); }, box);
   connect(foods->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {
             if (key == "delete")

@@ -93,15 +93,17 @@ MoveHub::MoveHub(PageContext& context, QWidget* parent)
   c->addWidget(workoutsTitle_);
   workouts_ = new ui::ListCard(
       kRowHeight, "Workouts", "Enter opens the workouts page",
-      ui::emptyCard("🏋", "No workouts logged", "Track sets, reps, weight."), this);
+      [] { return ui::emptyCard("🏋", "No workouts logged", "Track sets, reps, weight."); },
+      this);
   connect(workouts_->list(), &ui::CardList::rowActivated, this,
           [this](const std::string&) { setPage(store_, "workouts"); });
   c->addWidget(workouts_);
 
   activityTitle_ = ui::sectionTitle({}, this);
   c->addWidget(activityTitle_);
-  activity_ = new ui::ListCard(kRowHeight, "Generic activity log", "Enter opens the diet page",
-                               ui::emptyCard("🏃", "No exercises logged", {}), this);
+  activity_ = new ui::ListCard(
+      kRowHeight, "Generic activity log", "Enter opens the diet page",
+      [] { return ui::emptyCard("🏃", "No exercises logged", {}); }, this);
   connect(activity_->list(), &ui::CardList::rowActivated, this,
           [this](const std::string&) { setPage(store_, "diet"); });
   c->addWidget(activity_);

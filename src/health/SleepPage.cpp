@@ -177,8 +177,11 @@ SleepPage::SleepPage(PageContext& context, QWidget* parent)
 
   listCard_ = new ui::ListCard(
       kRowHeight, "Sleep logs", "Press Delete to remove the selected night",
-      ui::emptyCard("🌙", "No sleep logs yet", "Track your sleep to understand your rest patterns",
-                    "Log Last Night", [this] { openDialog(); }),
+      [this] {
+        return ui::emptyCard("🌙", "No sleep logs yet",
+                             "Track your sleep to understand your rest patterns", "Log Last Night",
+                             [this] { openDialog(); });
+      },
       this);
   list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,

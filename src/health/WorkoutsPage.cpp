@@ -50,11 +50,14 @@ WorkoutsPage::WorkoutsPage(PageContext& context, QWidget* parent)
   connect(addHeaderButton("＋ New workout"), &QPushButton::clicked, this, [this] { openForm(); });
   formBox_ = column(0);
   body()->addLayout(formBox_);
-  list_ = new ui::ListCard(kRowHeight, "Workouts", "Press Delete to remove the selected workout",
-                           ui::emptyCard("🏋", "Log your first workout",
-                                         "Track the sets, repetitions and weight of every "
-                                         "exercise you do."),
-                           this);
+  list_ = new ui::ListCard(
+      kRowHeight, "Workouts", "Press Delete to remove the selected workout",
+      [] {
+        return ui::emptyCard("🏋", "Log your first workout",
+                             "Track the sets, repetitions and weight of every "
+                             "exercise you do.");
+      },
+      this);
   connect(list_->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {
             if (key == "delete")

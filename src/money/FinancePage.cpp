@@ -125,8 +125,9 @@ FinancePage::FinancePage(PageContext& context, QWidget* parent)
   for (ui::StatCard* card : {outstanding_, emi_, activeLoans_})
     stats->addWidget(card, 1);
   loanBox->addLayout(stats);
-  loans_ = new ui::ListCard(kRowHeight, "Loans", "Press Delete to remove the selected loan",
-                            emptyOf("🏦", "No loans added"), loanTab_);
+  loans_ = new ui::ListCard(
+      kRowHeight, "Loans", "Press Delete to remove the selected loan",
+      [] { return emptyOf("🏦", "No loans added"); }, loanTab_);
   loanBox->addWidget(loans_);
 
   auto [policyTab, policyBox] = section();
@@ -137,15 +138,16 @@ FinancePage::FinancePage(PageContext& context, QWidget* parent)
   hint->setTextFormat(Qt::RichText);
   hint->setWordWrap(true);
   policyBox->addWidget(hint);
-  policies_ = new ui::ListCard(kRowHeight, "Policies", "Press Delete to remove the selected policy",
-                               emptyOf("🛡️", "No policies added"), policyTab_);
+  policies_ = new ui::ListCard(
+      kRowHeight, "Policies", "Press Delete to remove the selected policy",
+      [] { return emptyOf("🛡️", "No policies added"); }, policyTab_);
   policyBox->addWidget(policies_);
 
   auto [chitTab, chitBox] = section();
   chitTab_ = chitTab;
-  chits_ =
-      new ui::ListCard(kRowHeight, "Chit funds", "Press Delete to remove the selected chit fund",
-                       emptyOf("🤝", "No chit funds added"), chitTab_);
+  chits_ = new ui::ListCard(
+      kRowHeight, "Chit funds", "Press Delete to remove the selected chit fund",
+      [] { return emptyOf("🤝", "No chit funds added"); }, chitTab_);
   chitBox->addWidget(chits_);
 
   // The income and investment tabs are built when first shown: most visits never open them.

@@ -5,6 +5,7 @@
 #include "outlook.h"
 #include "shell/theme.h"
 #include "shell/ui/card_list.h"
+#include "shell/ui/line_list.h"
 #include "shell/ui/record_rows.h"
 #include "store/actions.h"
 #include "transactions.h"
@@ -28,16 +29,16 @@ namespace {
 constexpr int kEventRowHeight = 52;
 constexpr std::size_t kEventsShown = 30;
 
-QString levelStyle(ShareLevel level) {
+ui::Paint levelPaint(ShareLevel level) {
   switch (level) {
   case ShareLevel::Over:
-    return "text-red";
+    return ui::Tone::Red;
   case ShareLevel::Near:
-    return "text-amber";
+    return ui::Tone::Amber;
   case ShareLevel::Fine:
     break;
   }
-  return "text-2";
+  return ui::Tone::Muted;
 }
 
 ui::Paint levelFill(ShareLevel level) {
@@ -92,28 +93,30 @@ QWidget* ForecastPage::budgets(const AppState& state) {
         ui::emptyCard("💰", "No budgets", "Set spending caps by category.", {}, {}, content));
     return content;
   }
+  // One card per budget record, painted as one list: three years of monthly budgets are
+  // hundreds of cards.
   const std::string symbol = currencyOf(state);
+  std::vector<ui::Line> lines;
   for (const BudgetShare& b : budgetShares(state, store_.clock().now())) {
     const ShareLevel level = shareLevel(b.share);
     const long long percent = sharePercent(b.share);
-    QFrame* card = ui::frame("card card-sm", content);
-    auto* inner = column(6);
-    card->setLayout(inner);
-    auto* top = row(8);
-    top->addWidget(ui::recordLabel(b.budget->category, "font-bold", card), 1);
-    top->addWidget(ui::recordLabel(compactAmount(b.spent, symbol) + " / " +
-                                       compactAmount(b.budget->limit, symbol),
-                                   "text-sm " + levelStyle(level), card));
-    inner->addLayout(top);
-    auto* bar = new ui::ProgressBar(card);
-    bar->setFixedHeight(8);
-    bar->setFill(levelFill(level));
-    bar->setValue(static_cast<double>(std::min<long long>(percent, 100)) / 100);
-    bar->setAccessibleName(qs(b.budget->category) + " budget used");
-    inner->addWidget(bar);
-    inner->addWidget(ui::label(QString::number(percent) + "% used", "text-xs text-3", card));
-    box->addWidget(card);
+    ui::Line line;
+    line.name = qs(b.budget->category);
+    line.strongName = true;
+    line.figure =
+        qs(compactAmount(b.spent, symbol) + " / " + compactAmount(b.budget->limit, symbol));
+    line.figurePaint = levelPaint(level);
+    line.strongFigure = false;
+    line.bar = static_cast<double>(std::min<long long>(percent, 100)) / 100;
+    line.barPaint = levelFill(level);
+    line.note = QString::number(percent) + "% used";
+    lines.push_back(std::move(line));
   }
+  auto* cards = new ui::LineList(std::move(lines), 10, content);
+  cards->setLook(ui::LineList::Look::Cards);
+  cards->setBarHeight(8);
+  cards->setAccessibleName("Budgets");
+  box->addWidget(cards);
   return content;
 }
 
@@ -155,8 +158,9 @@ QWidget* ForecastPage::cashFlowView(const AppState& state) {
   }
 
   box->addWidget(ui::sectionTitle("Upcoming events", content));
-  auto* events = new ui::ListCard(kEventRowHeight, "Upcoming events", {},
-                                  ui::emptyCard("📊", "No scheduled events", {}), content);
+  auto* events = new ui::ListCard(
+      kEventRowHeight, "Upcoming events", {},
+      [] { return ui::emptyCard("📊", "No scheduled events", {}); }, content);
   std::vector<ui::CardRow> rows;
   for (std::size_t i = 0; i < flow.events.size() && i < kEventsShown; ++i) {
     const CashEvent& e = flow.events[i];

@@ -63,9 +63,9 @@ IncomePanel::IncomePanel(AppStore& store, Platform& platform, QWidget* parent)
   connect(tabs_, &ui::Segmented::selected, this, [this](const QString& key) { showSubTab(key); });
   box->addWidget(tabs_, 0, Qt::AlignLeft);
 
-  sources_ =
-      new ui::ListCard(kRowHeight, "Income sources", "Press Delete to remove the selected source",
-                       ui::emptyCard("💼", "No income sources", {}), this);
+  sources_ = new ui::ListCard(
+      kRowHeight, "Income sources", "Press Delete to remove the selected source",
+      [] { return ui::emptyCard("💼", "No income sources", {}); }, this);
   box->addWidget(sources_);
   connect(sources_->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {
@@ -116,8 +116,9 @@ IncomePanel::IncomePanel(AppStore& store, Platform& platform, QWidget* parent)
   connect(later, &QPushButton::clicked, this,
           [this] { setMonth(qs(shiftMonth(month_.toStdString(), 1))); });
 
-  logs_ = new ui::ListCard(kRowHeight, "Income logs", "Press Delete to remove the selected log",
-                           ui::emptyCard("📋", "No logs for this month", {}), logsTab_);
+  logs_ = new ui::ListCard(
+      kRowHeight, "Income logs", "Press Delete to remove the selected log",
+      [this] { return ui::emptyCard("📋", "No logs for this month", {}); }, logsTab_);
   logsBox->addWidget(logs_);
   box->addWidget(logsTab_);
   connect(logs_->list(), &ui::CardList::actionTriggered, this,

@@ -89,9 +89,9 @@ InvestmentsPanel::InvestmentsPanel(AppStore& store, Platform& platform, QWidget*
   allocationBox->addLayout(allocationRows_);
   box->addWidget(allocation_);
 
-  list_ =
-      new ui::ListCard(kRowHeight, "Investments", "Press Delete to remove the selected investment",
-                       ui::emptyCard("📈", "No investments added", {}), this);
+  list_ = new ui::ListCard(
+      kRowHeight, "Investments", "Press Delete to remove the selected investment",
+      [] { return ui::emptyCard("📈", "No investments added", {}); }, this);
   box->addWidget(list_);
   connect(list_->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) {

@@ -59,8 +59,9 @@ NetWorthPage::NetWorthPage(PageContext& context, QWidget* parent)
   breakdownTitle_ = ui::sectionTitle("Investments breakdown", this);
   c->addWidget(breakdownTitle_);
   // Shown only while there is a holding, so its empty card never shows.
-  breakdown_ = new ui::ListCard(kRowHeight, "Investments breakdown", "Enter opens the finance page",
-                                ui::emptyCard("📈", "No investments", {}), this);
+  breakdown_ = new ui::ListCard(
+      kRowHeight, "Investments breakdown", "Enter opens the finance page",
+      [] { return ui::emptyCard("📈", "No investments", {}); }, this);
   investments_ = breakdown_->list();
   connect(investments_, &ui::CardList::rowActivated, this,
           [this](const std::string&) { setPage(store_, "finance"); });

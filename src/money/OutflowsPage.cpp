@@ -32,9 +32,9 @@ QString plainAmount(const std::string& symbol, double value) {
   return qs(symbol + json::numberText(value));
 }
 
-ui::ListCard* rowsCard(const QString& name, QWidget* empty, std::vector<ui::CardRow> rows,
+ui::ListCard* rowsCard(const QString& name, ui::MakeWidget empty, std::vector<ui::CardRow> rows,
                        QWidget* parent) {
-  auto* card = new ui::ListCard(kRowHeight, name, {}, empty, parent);
+  auto* card = new ui::ListCard(kRowHeight, name, {}, std::move(empty), parent);
   card->update(ui::ListIdentity(), [&] { return ui::rowCards(std::move(rows)); });
   return card;
 }
@@ -123,9 +123,9 @@ QWidget* OutflowsPage::oneOff(const AppState& state, const std::string& symbol) 
     r.valueTone = ui::Tone::Red;
     rows.push_back(std::move(r));
   }
-  ui::ListCard* list =
-      rowsCard("This month's expenses", ui::emptyCard("💳", "No expenses this month", {}),
-               std::move(rows), section);
+  ui::ListCard* list = rowsCard(
+      "This month's expenses", [] { return ui::emptyCard("💳", "No expenses this month", {}); },
+      std::move(rows), section);
   connect(list->list(), &ui::CardList::rowActivated, this,
           [this](const std::string&) { setPage(store_, "money"); });
   box->addWidget(list);
@@ -155,8 +155,9 @@ QWidget* OutflowsPage::recurring(const AppState& state, const std::string& symbo
       ui::sectionTitle(QStringLiteral("Recurring expenses (%1)").arg(rows.size()), section));
   if (rows.empty() && pill_ != "recurring")
     return section;
-  box->addWidget(rowsCard("Recurring expenses", ui::emptyCard("🔁", "No recurring expenses", {}),
-                          std::move(rows), section));
+  box->addWidget(rowsCard(
+      "Recurring expenses", [] { return ui::emptyCard("🔁", "No recurring expenses", {}); },
+      std::move(rows), section));
   return section;
 }
 
@@ -183,8 +184,9 @@ QWidget* OutflowsPage::subscriptions(const AppState& state, const std::string& s
       QStringLiteral("Subscriptions (%1) · ~%2/yr").arg(rows.size()).arg(qs(annual)), section));
   if (rows.empty() && pill_ != "subs")
     return section;
-  ui::ListCard* list = rowsCard("Subscriptions", ui::emptyCard("📺", "No subscriptions", {}),
-                                std::move(rows), section);
+  ui::ListCard* list = rowsCard(
+      "Subscriptions", [] { return ui::emptyCard("📺", "No subscriptions", {}); }, std::move(rows),
+      section);
   connect(list->list(), &ui::CardList::rowActivated, this,
           [this](const std::string&) { setPage(store_, "subscriptions"); });
   box->addWidget(list);

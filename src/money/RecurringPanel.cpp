@@ -38,9 +38,11 @@ RecurringPanel::RecurringPanel(AppStore& store, Platform& platform, QWidget* par
 
   listCard_ = new ui::ListCard(
       kRowHeight, "Recurring expenses", "Press Delete to remove the selected recurring expense",
-      ui::emptyCard("🔁", "No recurring expenses",
-                    "Add rent, subscriptions, utilities — they'll auto-add each month",
-                    "Add Recurring Expense", [this] { openDialog(); }),
+      [this] {
+        return ui::emptyCard("🔁", "No recurring expenses",
+                             "Add rent, subscriptions, utilities — they'll auto-add each month",
+                             "Add Recurring Expense", [this] { openDialog(); });
+      },
       this);
   list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,

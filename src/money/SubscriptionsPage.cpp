@@ -111,8 +111,11 @@ SubscriptionsPage::SubscriptionsPage(PageContext& context, QWidget* parent)
 
   listCard_ = new ui::ListCard(
       kRowHeight, "Subscriptions", "Press Delete to remove the selected subscription",
-      ui::emptyCard("🔄", "No subscriptions yet", "Track all your recurring payments in one place",
-                    "Add Subscription", [this] { openDialog(); }),
+      [this] {
+        return ui::emptyCard("🔄", "No subscriptions yet",
+                             "Track all your recurring payments in one place", "Add Subscription",
+                             [this] { openDialog(); });
+      },
       this);
   list_ = listCard_->list();
   connect(list_, &ui::CardList::actionTriggered, this,

@@ -230,8 +230,9 @@ VehiclesPage::VehiclesPage(PageContext& context, QWidget* parent)
   logTypes_->setAccessibleName("Log type");
   connect(logTypes_, &ui::Segmented::selected, this, [this](const QString& key) { showLogs(key); });
   selected->addWidget(logTypes_);
-  logs_ = new ui::ListCard(kLogRowHeight, "Logs", "Press Delete to remove the selected log",
-                           ui::emptyCard("📋", "No logs", {}), selectedBox_);
+  logs_ = new ui::ListCard(
+      kLogRowHeight, "Logs", "Press Delete to remove the selected log",
+      [] { return ui::emptyCard("📋", "No logs", {}); }, selectedBox_);
   selected->addWidget(logs_);
   c->addWidget(selectedBox_);
   connect(logs_->list(), &ui::CardList::actionTriggered, this,

@@ -85,11 +85,13 @@ WealthPage::WealthPage(PageContext& context, QWidget* parent)
   c->addLayout(grid);
 
   c->addWidget(ui::sectionTitle("Savings goals", this));
-  goals_ =
-      new ui::ListCard(kGoalRowHeight, "Savings goals", "Press Delete to remove the selected goal",
-                       ui::emptyCard("💰", "No savings goals", "Save towards something",
-                                     "+ Savings goal", [this] { openGoalDialog(); }),
-                       this);
+  goals_ = new ui::ListCard(
+      kGoalRowHeight, "Savings goals", "Press Delete to remove the selected goal",
+      [this] {
+        return ui::emptyCard("💰", "No savings goals", "Save towards something", "+ Savings goal",
+                             [this] { openGoalDialog(); });
+      },
+      this);
   connect(goals_->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& id, const QString& key) { onGoalAction(id, key); });
   connect(goals_->list(), &ui::CardList::rowActivated, this,

@@ -26,8 +26,9 @@ constexpr std::size_t kLaterShown = 15;
 template <class Item, class Describe>
 ui::ListCard* itemList(const QString& name, std::vector<const Item*> items, Describe describe,
                        AppStore& store, QWidget* parent) {
-  auto* card = new ui::ListCard(kRowHeight, name, "Enter opens the page of the item",
-                                ui::emptyCard({}, {}, {}), parent);
+  auto* card = new ui::ListCard(
+      kRowHeight, name, "Enter opens the page of the item",
+      [] { return ui::emptyCard({}, {}, {}); }, parent);
   std::vector<ui::CardRow> rows;
   std::map<std::string, std::string> targets; // row id → page
   for (const Item* item : items) {

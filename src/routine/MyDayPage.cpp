@@ -339,7 +339,7 @@ QWidget* MyDayPage::buildToday(const AppState&, const std::vector<const Reminder
 
 QWidget* MyDayPage::buildList(const AppState& state, const std::vector<const Reminder*>& today) {
   auto* list = new ui::ListCard(56, "Today's reminders", "Enter opens the Reminders page",
-                                ui::emptyCard("📋", "Nothing today", {}));
+                                [] { return ui::emptyCard("📋", "Nothing today", {}); });
   connect(list->list(), &ui::CardList::rowActivated, this,
           [this](const std::string&) { setPage(store_, "reminders"); });
   list->update(ui::ListIdentity().addSource(state.reminders.identity()), [&] {

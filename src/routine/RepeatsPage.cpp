@@ -68,8 +68,11 @@ RepeatsPage::RepeatsPage(PageContext& context, QWidget* parent)
 
   list_ = new ui::ListCard(
       64, "Repeats", "Space does the row's first action, Delete removes a chore",
-      ui::emptyCard("🔁", "No repeats yet",
-                    "Streak-track a habit, neglect-score a chore, or schedule a reminder."),
+      [] {
+        return ui::emptyCard(
+            "🔁", "No repeats yet",
+            "Streak-track a habit, neglect-score a chore, or schedule a reminder.");
+      },
       this);
   connect(list_->list(), &ui::CardList::actionTriggered, this,
           [this](const std::string& key, const QString& action) { act(key, action); });

@@ -10,6 +10,7 @@
 #include "money/transactions.h"
 #include "money/wealth.h"
 #include "routine/card_rows.h"
+#include "shell/ui/line_list.h"
 #include "shell/ui/tiles.h"
 #include "store/actions.h"
 #include "support/page_fixture.h"
@@ -215,17 +216,24 @@ TEST_F(WealthPagesTest, ForecastBudgetsAndCashFlow) {
   t.date = "2026-03-02";
   addTransaction(*f.store, t);
   ForecastPage& page = openPage<ForecastPage>("money", "forecast");
-  const QStringList texts = shownTexts(&page);
-  const int over = texts.indexOf("120% used");
-  const int fine = texts.indexOf("75% used");
-  EXPECT_GE(over, 0);
-  EXPECT_GT(fine, over);
-  EXPECT_EQ(count(&page, "₹6.0K / ₹5.0K"), 1);
-  EXPECT_EQ(count(&page, "₹6.0K / ₹8.0K"), 1);
-  std::vector<QString> fills;
-  for (auto* bar : page.findChildren<ui::ProgressBar*>())
-    fills.push_back(bar->fillName());
-  EXPECT_EQ(fills, (std::vector<QString>{"red", "green"}));
+  auto* budgets = page.findChild<ui::LineList*>();
+  ASSERT_NE(budgets, nullptr);
+  EXPECT_EQ(budgets->look(), ui::LineList::Look::Cards);
+  // Both months' records, the larger share first.
+  const std::vector<ui::Line>& lines = budgets->lines();
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0].name, "Food & Dining");
+  EXPECT_EQ(lines[0].figure, "₹6.0K / ₹5.0K");
+  EXPECT_EQ(lines[0].figurePaint.name(), "red");
+  EXPECT_EQ(lines[0].note, "120% used");
+  EXPECT_DOUBLE_EQ(lines[0].bar.value_or(-1), 1.0); // at most full
+  EXPECT_EQ(lines[0].barPaint.name(), "red");
+  EXPECT_EQ(lines[1].figure, "₹6.0K / ₹8.0K");
+  EXPECT_EQ(lines[1].figurePaint.name(), "muted");
+  EXPECT_EQ(lines[1].note, "75% used");
+  EXPECT_DOUBLE_EQ(lines[1].bar.value_or(-1), 0.75);
+  EXPECT_EQ(lines[1].barPaint.name(), "green");
+  EXPECT_TRUE(budgets->accessibleDescription().contains("Food & Dining: ₹6.0K / ₹5.0K, 120% used"));
 
   press(&page, "📈 Cash flow");
   EXPECT_TRUE(shows(&page, "₹-6.0K"));

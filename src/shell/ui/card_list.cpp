@@ -633,7 +633,16 @@ void CardList::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 ListCard::ListCard(int rowHeight, const QString& name, const QString& hint, QWidget* empty,
                    QWidget* parent)
-    : QWidget(parent), empty_(empty) {
+    : ListCard(rowHeight, name, hint, MakeWidget(), parent) {
+  empty_ = empty;
+  empty_->setParent(this);
+  layout()->addWidget(empty_);
+  empty_->hide();
+}
+
+ListCard::ListCard(int rowHeight, const QString& name, const QString& hint, MakeWidget makeEmpty,
+                   QWidget* parent)
+    : QWidget(parent), makeEmpty_(std::move(makeEmpty)) {
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(0, 0, 0, 0);
   box->setSpacing(0);
@@ -646,16 +655,19 @@ ListCard::ListCard(int rowHeight, const QString& name, const QString& hint, QWid
   list_->setAccessibleDescription(hint);
   cardBox->addWidget(list_);
   box->addWidget(card_);
-  empty_->setParent(this);
-  box->addWidget(empty_);
-  empty_->hide();
 }
 
 bool ListCard::update(const ListIdentity& identity, const std::function<CardSource()>& make) {
   const bool changed = list_->cards()->update(identity, make);
   const bool any = list_->cards()->rowCount() > 0;
+  if (!any && !empty_ && makeEmpty_) {
+    empty_ = makeEmpty_();
+    empty_->setParent(this);
+    layout()->addWidget(empty_);
+  }
   card_->setVisible(any);
-  empty_->setVisible(!any);
+  if (empty_)
+    empty_->setVisible(!any);
   return changed;
 }
 

@@ -209,11 +209,17 @@ private:
 
 // The usual place of a list on a page: a card holding a CardList that grows with its rows (the page
 // scrolls), and in its place, while there are no rows, an empty card (see emptyCard).
+using MakeWidget = std::function<QWidget*()>;
+
 class ListCard : public QWidget {
   Q_OBJECT
 public:
   // `name` names the list for a screen reader, `hint` says what its keys do; `empty` is taken over.
   ListCard(int rowHeight, const QString& name, const QString& hint, QWidget* empty,
+           QWidget* parent = nullptr);
+  // The empty card made only when the list is first empty: most lists never are, and a card
+  // made and styled in vain costs as much as a few rows.
+  ListCard(int rowHeight, const QString& name, const QString& hint, MakeWidget makeEmpty,
            QWidget* parent = nullptr);
   CardList* list() const { return list_; }
   // As CardListModel::update, then the list or the empty card shows.
@@ -222,7 +228,8 @@ public:
 private:
   QWidget* card_;
   CardList* list_;
-  QWidget* empty_;
+  QWidget* empty_ = nullptr;
+  MakeWidget makeEmpty_;
 };
 
 } // namespace tavelo::ui
