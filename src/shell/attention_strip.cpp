@@ -2,13 +2,17 @@
 
 #include "core/clock.h"
 #include "shell/theme.h"
+#include "shell/ui/emoji_icon.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace tavelo {
 
@@ -17,12 +21,6 @@ using ui::qs;
 namespace {
 
 constexpr int kMinuteMs = 60'000;
-
-QLabel* inner(const QString& text, const QString& styles, QWidget* parent) {
-  QLabel* l = ui::label(text, styles, parent);
-  l->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return l;
-}
 
 QWidget* allCaughtUp(QWidget* parent) {
   QFrame* panel = ui::frame("attention-clear", parent);
@@ -41,20 +39,95 @@ QWidget* allCaughtUp(QWidget* parent) {
   return panel;
 }
 
+// One line of the strip: a button that paints its emoji, label and "›" itself. Overviews show
+// dozens of lines, and three styled labels in each cost more than the rest of the page.
+class AttentionLine : public QPushButton {
+public:
+  AttentionLine(const AttentionItem& item, QWidget* parent)
+      : QPushButton(parent), emoji_(qs(item.emoji)), text_(qs(item.label)) {
+    setStyleClass(this, "attention-item");
+    setProperty("urgency", qs(item.urgency));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(text_);
+    setMinimumHeight(kLineHeight);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  }
+
+  QSize sizeHint() const override {
+    const Fonts f = fonts();
+    const int width = kPadH + emojiWidth(f) + kSpace +
+                      QFontMetrics(f.text).horizontalAdvance(text_) + kSpace +
+                      QFontMetrics(f.chevron).horizontalAdvance(kChevron) + kPadH;
+    const int height = std::max({QFontMetrics(f.text).height(), QFontMetrics(f.chevron).height(),
+                                 QFontMetrics(f.emoji).height()}) +
+                       2 * kPadV;
+    return {width, std::max(kLineHeight, height)};
+  }
+  QSize minimumSizeHint() const override {
+    const Fonts f = fonts();
+    return {kPadH + emojiWidth(f) + 2 * kSpace +
+                QFontMetrics(f.chevron).horizontalAdvance(kChevron) + kPadH,
+            sizeHint().height()};
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPushButton::paintEvent(event); // the styled panel; the button has no text of its own
+    const Fonts f = fonts();
+    const QColor colour = urgencyColour();
+    QPainter p(this);
+    QRect area = rect().adjusted(kPadH, kPadV, -kPadH, -kPadV);
+    const QPixmap emoji = ui::emojiPixmap(emoji_, f.emoji, devicePixelRatioF(), colour);
+    const QSizeF emojiSize = QSizeF(emoji.size()) / emoji.devicePixelRatio();
+    p.drawPixmap(QPointF(area.left(), area.center().y() + 1 - emojiSize.height() / 2), emoji);
+    area.setLeft(area.left() + static_cast<int>(std::ceil(emojiSize.width())) + kSpace);
+
+    p.setPen(colour);
+    p.setFont(f.chevron);
+    const int chevron = QFontMetrics(f.chevron).horizontalAdvance(kChevron);
+    p.drawText(QRect(area.right() + 1 - chevron, area.top(), chevron, area.height()),
+               Qt::AlignRight | Qt::AlignVCenter, kChevron);
+    area.setRight(area.right() - chevron - kSpace);
+
+    p.setFont(f.text);
+    p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+               QFontMetrics(f.text).elidedText(text_, Qt::ElideRight, area.width()));
+  }
+
+private:
+  static constexpr int kLineHeight = 40;
+  static constexpr int kPadH = 14, kPadV = 8, kSpace = 10;
+  static inline const QString kChevron = QStringLiteral("›");
+
+  struct Fonts {
+    QFont emoji, text, chevron; // the sizes of "text-base", "text-sm font-semibold", "text-lg"
+  };
+  Fonts fonts() const {
+    ensurePolished(); // the theme's families
+    Fonts f{font(), font(), font()};
+    f.emoji.setPixelSize(14);
+    f.text.setPixelSize(12);
+    f.text.setWeight(QFont::DemiBold);
+    f.chevron.setPixelSize(16);
+    return f;
+  }
+  int emojiWidth(const Fonts& f) const {
+    const QPixmap emoji = ui::emojiPixmap(emoji_, f.emoji, devicePixelRatioF(), urgencyColour());
+    return static_cast<int>(std::ceil(emoji.width() / emoji.devicePixelRatio()));
+  }
+  QColor urgencyColour() const {
+    const ThemeTokens& t = currentTokens();
+    const QString urgency = property("urgency").toString();
+    return urgency == "critical" ? t.red : urgency == "warning" ? t.amber : t.primary;
+  }
+
+  QString emoji_;
+  QString text_;
+};
+
 QPushButton* itemLine(const AttentionItem& item, AppStore& store, QWidget* parent) {
-  const QString text = qs(item.label);
-  QPushButton* line = ui::button({}, "attention-item", parent, text);
-  line->setToolTip({});
-  line->setProperty("urgency", qs(item.urgency));
-  line->setMinimumHeight(40);
-  auto* row = new QHBoxLayout(line);
-  row->setContentsMargins(14, 8, 14, 8);
-  row->setSpacing(10);
-  row->addWidget(inner(qs(item.emoji), "text-base", line));
-  QLabel* label = inner(text, "text-sm font-semibold", line);
-  label->setTextFormat(Qt::PlainText);
-  row->addWidget(label, 1);
-  row->addWidget(inner("›", "text-lg", line));
+  auto* line = new AttentionLine(item, parent);
   QObject::connect(line, &QPushButton::clicked, line,
                    [&store, target = item.target] { setPage(store, target); });
   return line;

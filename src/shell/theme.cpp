@@ -315,7 +315,8 @@ QString styleSheetFor(const ThemeTokens& t) {
   rule(cls("list-link") + ":focus", "background: " + bgCard2 + ";");
   rule(cls("list-item-alert"), "background: " + withAlpha(t.red, 0.08) + ";");
   rule(cls("list-item-alert") + "[hover=\"true\"]", "background: " + withAlpha(t.red, 0.14) + ";");
-  // The attention strip: a line per item in its urgency's colour, and a green panel when clear.
+  // The attention strip: a line per item in its urgency's colour (the line paints its texts in
+  // it), and a green panel when clear.
   const struct {
     const char* urgency;
     const QColor* colour;
@@ -325,7 +326,6 @@ QString styleSheetFor(const ThemeTokens& t) {
     rule(item, "background: " + withAlpha(*u.colour, 0x14 / 255.0) + "; border: 1px solid " +
                    withAlpha(*u.colour, 0x40 / 255.0) + ";");
     rule(item + ":hover, " + item + ":focus", "border-color: " + cssColor(*u.colour) + ";");
-    rule(item + " QLabel", "background: transparent; color: " + cssColor(*u.colour) + ";");
   }
   rule(cls("attention-item"), "border-radius: 10px; padding: 0; text-align: left;");
   rule(cls("attention-clear"), "background: " + withAlpha(t.green, 0x14 / 255.0) +

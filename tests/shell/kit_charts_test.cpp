@@ -357,5 +357,54 @@ TEST(KitPaint, LineListDrawsBarsAndKeysAndKeepsFigures) {
   EXPECT_EQ(key.pixelColor(5, keyed.height() / 2), QColor("#10B981"));
 }
 
+// The cards look: each line on a card of its own with the gap between them bare, the bar at its
+// height, and the note under it in the quiet text colour, kept whole when narrow.
+TEST(KitPaint, LineListCardsFrameEachLineWithItsNote) {
+  applyTheme(false);
+  const ThemeTokens& t = currentTokens();
+  Line budget;
+  budget.name = "Food & Dining";
+  budget.strongName = true;
+  budget.figure = "₹6.0K / ₹5.0K";
+  budget.figurePaint = Tone::Red;
+  budget.strongFigure = false;
+  budget.bar = 1.2;
+  budget.barPaint = Tone::Red;
+  budget.note = "120% used";
+  Line second = budget;
+  second.bar = 0.0;
+  LineList cards({budget, second}, 10);
+  cards.setLook(LineList::Look::Cards);
+  cards.setBarHeight(8);
+  EXPECT_EQ(cards.accessibleDescription(),
+            "Food & Dining: ₹6.0K / ₹5.0K, 120% used; Food & Dining: ₹6.0K / ₹5.0K, 120% used");
+  const QSize hint = cards.sizeHint();
+  EXPECT_GE(cards.minimumSizeHint().width(),
+            QFontMetrics(cards.font()).horizontalAdvance("120% used") * 11 / 12)
+      << "the note is kept whole";
+
+  cards.resize(300, hint.height());
+  const QImage shown = cards.grab().toImage();
+  const int cardHeight = (hint.height() - 10) / 2;
+  EXPECT_EQ(shown.pixelColor(150, 3), t.bgCard) << "inside the first card";
+  EXPECT_NE(shown.pixelColor(150, cardHeight + 5), t.bgCard) << "the gap is bare";
+  // The first bar (over full, so filled whole): its rows found by its fill.
+  int barRows = 0, lastBar = -1;
+  for (int y = 0; y < cardHeight; ++y)
+    if (shown.pixelColor(150, y) == t.red) {
+      ++barRows;
+      lastBar = y;
+    }
+  EXPECT_GE(barRows, 7) << "8 units high, whole";
+  EXPECT_LE(barRows, 8);
+  EXPECT_EQ(shown.pixelColor(150, cardHeight + 10 + (lastBar - 1)), t.border)
+      << "the second bar is an empty track";
+  bool note = false;
+  for (int y = lastBar + 1; y < cardHeight && !note; ++y)
+    for (int x = 17; x < 100 && !note; ++x)
+      note = shown.pixelColor(x, y) == t.text3;
+  EXPECT_TRUE(note) << "the note under the bar, in the quiet colour";
+}
+
 } // namespace
 } // namespace tavelo::ui

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace tavelo::ui {
@@ -152,6 +153,44 @@ TEST_F(KitTiles, ShortListShowsTheFirstRowsAndCountsThemAll) {
   EXPECT_TRUE(list->emptyLabel()->isVisible());
   list->setEmptyText("All paid");
   EXPECT_EQ(list->accessibleDescription(), "All paid");
+}
+
+// Rows paint their own texts: the right text red on an overdue row and quiet on others, a badge
+// in its own colour, and a long text cut short before the right text, never over it.
+TEST_F(KitTiles, ShortListRowsPaintTheirTextsBadgeAndOverdueFigure) {
+  applyTheme(false);
+  const ThemeTokens& t = currentTokens();
+  window.resize(420, 300);
+  auto* list = add(new ShortList("Bills", 4, "Nothing"));
+  ShortList::Row late{"🧾", "Rent", "2026-03-01", "Mine", "#EC4899", {}, {}, true};
+  ShortList::Row plain{{}, QString(60, 'W'), "₹1,000.00", {}, "cyan", "monthly", {}, false};
+  list->setRows({late, plain});
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  // Text is smoothed at its edges: its colour within a little, where it is mostly opaque.
+  const auto near = [](const QColor& a, const QColor& b) {
+    return a.alpha() > 160 && std::abs(a.red() - b.red()) <= 24 &&
+           std::abs(a.green() - b.green()) <= 24 && std::abs(a.blue() - b.blue()) <= 24;
+  };
+  const auto count = [&](const QImage& image, const QColor& colour, int from, int to) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = from; x < to; ++x)
+        n += near(image.pixelColor(x, y), colour);
+    return n;
+  };
+  ListRow* first = list->rowWidgets()[0];
+  const QImage overdue = first->grab().toImage();
+  const int w = overdue.width();
+  EXPECT_GT(count(overdue, t.red, w / 2, w), 0) << "the overdue date in red";
+  EXPECT_GT(count(overdue, QColor("#EC4899"), w / 2, w), 0) << "the badge in its colour";
+
+  ListRow* second = list->rowWidgets()[1];
+  EXPECT_GT(second->sizeHint().height(), first->sizeHint().height()) << "room for the sub-line";
+  const QImage quiet = second->grab().toImage();
+  EXPECT_EQ(count(quiet, t.red, 0, quiet.width()), 0);
+  EXPECT_GT(count(quiet, t.text2, quiet.width() / 2, quiet.width()), 0) << "the amount, quiet";
+  EXPECT_GT(count(quiet, t.text3, 0, quiet.width() / 2), 0) << "the sub-line";
+  EXPECT_LE(second->minimumSizeHint().width(), list->width()) << "the long text may shrink";
 }
 
 TEST_F(KitTiles, ShortListActionIsOneButtonInItsHeader) {

@@ -1,6 +1,8 @@
 #include "tiles.h"
 
 #include "shell/theme.h"
+#include "shell/ui/emoji_icon.h"
+#include "shell/ui/paint.h"
 #include "store/actions.h"
 
 #include <QAccessible>
@@ -9,20 +11,163 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace tavelo::ui {
 
 namespace {
 
+// A row of a short list, painting its icon, texts, badge and right text itself: a list of many
+// rows would otherwise cost four or five styled labels a row.
+class ShortRow : public ListRow {
+public:
+  ShortRow(ShortList::Row row, QWidget* parent) : ListRow(parent), row_(std::move(row)) {
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  }
+
+  QSize sizeHint() const override {
+    const Fonts f = fonts();
+    const QMargins m = contentsMargins();
+    int width = textWidth(f);
+    for (int part : {iconWidth(f), badgeWidth(f), rightWidth(f)})
+      if (part > 0)
+        width += kSpace + part;
+    return {m.left() + m.right() + width, m.top() + m.bottom() + 2 * kPadV + contentHeight(f)};
+  }
+  QSize minimumSizeHint() const override {
+    const QSize hint = sizeHint();
+    return {std::min(hint.width(), contentsMargins().left() + contentsMargins().right() +
+                                       iconWidth(fonts()) + rightWidth(fonts())),
+            hint.height()};
+  }
+
+protected:
+  void paintEvent(QPaintEvent* event) override {
+    ListRow::paintEvent(event); // the styled row: its hover, alert tint and dividing line
+    const ThemeTokens& t = currentTokens();
+    const Fonts f = fonts();
+    QPainter p(this);
+    QRect area = contentsRect().adjusted(0, kPadV, 0, -kPadV);
+    const int middle = area.center().y() + 1;
+
+    if (!row_.icon.isEmpty()) {
+      const int w = iconWidth(f);
+      if (isEmojiOnly(row_.icon)) {
+        const QPixmap icon = emojiPixmap(row_.icon, f.icon, devicePixelRatioF(), t.text1);
+        p.drawPixmap(QPointF(area.left(), middle - icon.height() / icon.devicePixelRatio() / 2),
+                     icon);
+      } else {
+        p.setFont(f.icon);
+        p.setPen(t.text1);
+        p.drawText(QRect(area.left(), area.top(), w, area.height()), Qt::AlignVCenter, row_.icon);
+      }
+      area.setLeft(area.left() + w + kSpace);
+    }
+    if (const int w = rightWidth(f); w > 0) {
+      p.setFont(f.text);
+      p.setPen(row_.alert ? t.red : t.text2);
+      p.drawText(QRect(area.right() + 1 - w, area.top(), w, area.height()),
+                 Qt::AlignRight | Qt::AlignVCenter, row_.rightText);
+      area.setRight(area.right() - w - kSpace);
+    }
+    if (const int w = badgeWidth(f); w > 0) {
+      const QRect box(area.right() + 1 - w, middle - kBadgeHeight / 2, w, kBadgeHeight);
+      const QColor colour = Paint::named(row_.badgeColour, Tone::Primary).colour(t);
+      QColor fill = colour;
+      fill.setAlphaF(0.15);
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(Qt::NoPen);
+      p.setBrush(fill);
+      p.drawRoundedRect(QRectF(box), kBadgeHeight / 2.0, kBadgeHeight / 2.0);
+      p.restore();
+      p.setFont(f.badge);
+      p.setPen(colour);
+      p.drawText(box, Qt::AlignCenter, row_.badge);
+      area.setRight(area.right() - w - kSpace);
+    }
+
+    const QFontMetrics text(f.text);
+    const int textHeight = text.height();
+    const int subHeight = row_.sub.isEmpty() ? 0 : kLineGap + QFontMetrics(f.sub).height();
+    const int top = middle - (textHeight + subHeight) / 2;
+    p.setFont(f.text);
+    p.setPen(t.text1);
+    p.drawText(QRect(area.left(), top, area.width(), textHeight), Qt::AlignLeft | Qt::AlignVCenter,
+               text.elidedText(row_.text, Qt::ElideRight, area.width()));
+    if (!row_.sub.isEmpty()) {
+      p.setFont(f.sub);
+      p.setPen(t.text3);
+      p.drawText(
+          QRect(area.left(), top + textHeight + kLineGap, area.width(), subHeight - kLineGap),
+          Qt::AlignLeft | Qt::AlignVCenter,
+          QFontMetrics(f.sub).elidedText(row_.sub, Qt::ElideRight, area.width()));
+    }
+  }
+
+private:
+  static constexpr int kPadV = 10;   // above and below the texts
+  static constexpr int kSpace = 12;  // between the parts
+  static constexpr int kLineGap = 2; // between the text and its sub-line
+  static constexpr int kBadgeHeight = 18;
+  static constexpr int kBadgePad = 8; // a side's padding and border
+
+  // The sizes of the base font, "text-sm", "text-xs" and "badge".
+  struct Fonts {
+    QFont icon, text, sub, badge;
+  };
+  Fonts fonts() const {
+    ensurePolished(); // the theme's families
+    Fonts f{font(), font(), font(), font()};
+    f.icon.setPixelSize(14);
+    f.text.setPixelSize(12);
+    f.sub.setPixelSize(11);
+    f.badge.setPixelSize(11);
+    f.badge.setWeight(QFont::DemiBold);
+    return f;
+  }
+  int iconWidth(const Fonts& f) const {
+    if (row_.icon.isEmpty())
+      return 0;
+    if (!isEmojiOnly(row_.icon))
+      return QFontMetrics(f.icon).horizontalAdvance(row_.icon);
+    const QPixmap icon = emojiPixmap(row_.icon, f.icon, devicePixelRatioF(), currentTokens().text1);
+    return static_cast<int>(std::ceil(icon.width() / icon.devicePixelRatio()));
+  }
+  int textWidth(const Fonts& f) const {
+    return std::max(QFontMetrics(f.text).horizontalAdvance(row_.text),
+                    row_.sub.isEmpty() ? 0 : QFontMetrics(f.sub).horizontalAdvance(row_.sub));
+  }
+  int badgeWidth(const Fonts& f) const {
+    return row_.badge.isEmpty()
+               ? 0
+               : QFontMetrics(f.badge).horizontalAdvance(row_.badge) + 2 * kBadgePad;
+  }
+  int rightWidth(const Fonts& f) const {
+    return row_.rightText.isEmpty() ? 0 : QFontMetrics(f.text).horizontalAdvance(row_.rightText);
+  }
+  int contentHeight(const Fonts& f) const {
+    int texts = QFontMetrics(f.text).height();
+    if (!row_.sub.isEmpty())
+      texts += kLineGap + QFontMetrics(f.sub).height();
+    return std::max({texts, row_.badge.isEmpty() ? 0 : kBadgeHeight,
+                     row_.icon.isEmpty() ? 0 : QFontMetrics(f.icon).height()});
+  }
+
+  ShortList::Row row_;
+};
+
 // A row of a short list that leads to a page: reached by Tab, activated by Enter, Space or a
 // click, as a tile is.
-class LinkRow : public ListRow {
+class LinkRow : public ShortRow {
 public:
-  LinkRow(std::function<void()> activate, QWidget* parent)
-      : ListRow(parent), activate_(std::move(activate)) {
+  LinkRow(ShortList::Row row, std::function<void()> activate, QWidget* parent)
+      : ShortRow(std::move(row), parent), activate_(std::move(activate)) {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     addStyleClass(this, "list-link");
@@ -38,17 +183,17 @@ protected:
       event->accept();
       return;
     }
-    ListRow::keyPressEvent(event);
+    ShortRow::keyPressEvent(event);
   }
   void mousePressEvent(QMouseEvent* event) override {
     pressed_ = event->button() == Qt::LeftButton;
-    ListRow::mousePressEvent(event);
+    ShortRow::mousePressEvent(event);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     const bool click = pressed_ && event->button() == Qt::LeftButton &&
                        rect().contains(event->position().toPoint());
     pressed_ = false;
-    ListRow::mouseReleaseEvent(event);
+    ShortRow::mouseReleaseEvent(event);
     if (click)
       activate(); // last: it may replace the list this row is in
   }
@@ -225,43 +370,23 @@ void ShortList::setRows(std::vector<Row> rows) {
     const Row& r = rows[i];
     ListRow* line = nullptr;
     if (r.pageId.isEmpty()) {
-      line = new ListRow(this);
+      line = new ShortRow(r, this);
     } else {
       installAccessibility();
       const int index = static_cast<int>(i);
-      line = new LinkRow([this, index, page = r.pageId] { emit rowActivated(index, page); }, this);
+      line = new LinkRow(
+          r, [this, index, page = r.pageId] { emit rowActivated(index, page); }, this);
     }
     if (r.alert)
       addStyleClass(line, "list-item-alert");
-    line->row()->setContentsMargins(0, 10, 0, 10);
+    line->row()->setContentsMargins(0, 0, 0, 0);
     QStringList spoken{r.text};
-    if (!r.icon.isEmpty())
-      line->row()->addWidget(label(r.icon, {}, line));
-    QLabel* text = label(r.text, "text-sm", line);
-    text->setTextFormat(Qt::PlainText);
-    if (r.sub.isEmpty()) {
-      line->row()->addWidget(text, 1);
-    } else {
-      auto* lines = column(2);
-      lines->addWidget(text);
-      QLabel* sub = label(r.sub, "text-xs text-3", line);
-      sub->setTextFormat(Qt::PlainText);
-      lines->addWidget(sub);
-      line->row()->addLayout(lines, 1);
+    if (!r.sub.isEmpty())
       spoken << r.sub;
-    }
-    if (!r.badge.isEmpty()) {
-      line->row()->addWidget(r.badgeColour.startsWith('#')
-                                 ? colourBadge(r.badge, r.badgeColour, line)
-                                 : badge(r.badge, r.badgeColour, line));
+    if (!r.badge.isEmpty())
       spoken << r.badge;
-    }
-    if (!r.rightText.isEmpty()) {
-      QLabel* right = label(r.rightText, r.alert ? "text-sm text-red" : "text-sm text-2", line);
-      right->setTextFormat(Qt::PlainText);
-      line->row()->addWidget(right);
+    if (!r.rightText.isEmpty())
       spoken << r.rightText;
-    }
     if (r.alert)
       spoken << QStringLiteral("overdue");
     line->setAccessibleName(spoken.join(", "));
