@@ -169,7 +169,8 @@ void DateRangeFilter::apply() {
 // --- Page ----------------------------------------------------------------------------------------
 
 TransactionsPage::TransactionsPage(PageContext& context, QWidget* parent)
-    : QFrame(parent), store_(context.store), platform_(context.platform),
+    : QFrame(parent ? parent : ui::takePageHost()), store_(context.store),
+      platform_(context.platform),
       transactionForm_(newTransactionForm(todayKey(context.store).toStdString())) {
   setAccessibleName("Transactions");
   auto* page = new QVBoxLayout(this);

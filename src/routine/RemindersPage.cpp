@@ -546,7 +546,8 @@ bool ImageViewer::eventFilter(QObject* watched, QEvent* event) {
 // --- Page -----------------------------------------------------------------------------------
 
 RemindersPage::RemindersPage(PageContext& context, QWidget* parent)
-    : QFrame(parent), store_(context.store), platform_(context.platform) {
+    : QFrame(parent ? parent : ui::takePageHost()), store_(context.store),
+      platform_(context.platform) {
   setAccessibleName("Reminders");
   const dates::CivilDate today = dates::localDate(store_.clock().now());
   month_ = dates::CivilDate{today.year, today.month, 1};

@@ -91,17 +91,17 @@ PeopleCard::PeopleCard(AppStore& store, Platform& platform, QWidget* parent)
 }
 
 void PeopleCard::rebuild(const AppState& state) {
-  auto* list = new QWidget();
+  auto* list = new QWidget(this); // styled once, where it is shown
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(8);
   for (const Person& p : state.people)
-    rows->addWidget(personRow(p));
+    rows->addWidget(personRow(p, list));
   ui::replaceKeepingFocus(listBox_, list_, list, add_);
 }
 
-QWidget* PeopleCard::personRow(const Person& person) {
-  QFrame* row = ui::frame("card card-sm");
+QWidget* PeopleCard::personRow(const Person& person, QWidget* parent) {
+  QFrame* row = ui::frame("card card-sm", parent);
   row->setAccessibleName(personDisplayName(person));
   auto* r = new QHBoxLayout(row);
   r->setContentsMargins(0, 0, 0, 0); // the card style gives the padding

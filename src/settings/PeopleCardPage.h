@@ -53,7 +53,7 @@ public:
 
 private:
   void rebuild(const AppState& state);
-  QWidget* personRow(const Person& person);
+  QWidget* personRow(const Person& person, QWidget* parent);
 
   AppStore& store_;
   Platform& platform_;

@@ -9,6 +9,7 @@
 #include "shell/sound_cues.h"
 #include "shell/theme.h"
 #include "shell/ui/fields.h"
+#include "shell/ui/tiles.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
 #include "store/backup.h"
@@ -16,10 +17,13 @@
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -62,32 +66,92 @@ namespace {
 
 constexpr int kTagBackgroundAlpha = 0x22;
 
-// A tag in its own colour: text and border in the colour, the colour faintly behind.
-QFrame* tagChip(const Tag& tag, QWidget* parent) {
-  auto* chip = new QFrame(parent);
-  chip->setObjectName("tag-chip");
-  const QString name = qs(tagChipText(tag));
-  chip->setAccessibleName(name);
-  QColor colour(qs(tag.color));
-  if (!colour.isValid())
-    colour = QColor(qs("#06B6D4"));
-  QColor faint = colour;
-  faint.setAlpha(kTagBackgroundAlpha);
-  chip->setStyleSheet(QStringLiteral("QFrame#tag-chip { background: %1; border: 1px solid %2; "
-                                     "border-radius: 12px; } QFrame#tag-chip QLabel, "
-                                     "QFrame#tag-chip QPushButton { color: %2; }")
-                          .arg(cssColor(faint), cssColor(colour)));
-  auto* r = new QHBoxLayout(chip);
-  r->setContentsMargins(10, 2, 4, 2);
-  r->setSpacing(2);
-  r->addWidget(ui::label(name, "text-sm font-semibold", chip));
-  r->addWidget(ui::button("×", "btn btn-ghost btn-xs", chip, "Delete tag " + name));
-  return chip;
-}
+// A tag in its own colour (text and border in it, the colour faintly behind) with its "×", drawn
+// as one button: a page of tags would otherwise hold three widgets and a style sheet each. Only a
+// click on the "×", or Space or Enter while the chip has focus, deletes it.
+class TagChip : public QPushButton {
+public:
+  TagChip(const Tag& tag, QWidget* parent)
+      : QPushButton(parent), name_(qs(tagChipText(tag))), colour_(qs(tag.color)) {
+    if (!colour_.isValid())
+      colour_ = QColor(qs("#06B6D4"));
+    setAccessibleName("Delete tag " + name_);
+    setAccessibleDescription(name_);
+    setToolTip("Delete tag " + name_);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+  const QString& name() const { return name_; }
 
-// A wrapped line of chips: rows of at most `perRow`.
-QWidget* chipRows(const std::vector<QWidget*>& chips, int perRow) {
-  auto* box = new QWidget();
+  QSize sizeHint() const override {
+    const QFontMetrics name(nameFont());
+    return {kPadLeft + name.horizontalAdvance(name_) + kSpace + kCross + kPadRight,
+            std::max(kHeight, name.height() + 6)};
+  }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+  bool hitButton(const QPoint& at) const override { return crossRect().contains(at); }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    setCursor(crossRect().contains(event->position().toPoint()) ? Qt::PointingHandCursor
+                                                                : Qt::ArrowCursor);
+    QPushButton::mouseMoveEvent(event);
+    update();
+  }
+  void leaveEvent(QEvent* event) override {
+    QPushButton::leaveEvent(event);
+    update();
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor faint = colour_;
+    faint.setAlpha(kTagBackgroundAlpha);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(colour_, 1));
+    p.setBrush(faint);
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+
+    const QRect cross = crossRect();
+    if (hasFocus() || (underMouse() && cross.contains(mapFromGlobal(QCursor::pos())))) {
+      QColor mark = colour_;
+      mark.setAlpha(kMarkAlpha);
+      p.setPen(Qt::NoPen);
+      p.setBrush(mark);
+      p.drawEllipse(QRectF(cross).adjusted(1, 1, -1, -1));
+    }
+    p.setPen(colour_);
+    p.setFont(nameFont());
+    p.drawText(QRect(kPadLeft, 0, cross.left() - kSpace - kPadLeft, height()),
+               Qt::AlignLeft | Qt::AlignVCenter, name_);
+    QFont sign = font();
+    sign.setPixelSize(13);
+    p.setFont(sign);
+    p.drawText(cross, Qt::AlignCenter, QStringLiteral("×"));
+  }
+
+private:
+  static constexpr int kHeight = 24, kPadLeft = 10, kPadRight = 3, kSpace = 2, kCross = 18;
+  static constexpr int kMarkAlpha = 0x44;
+
+  QFont nameFont() const {
+    ensurePolished(); // the theme's families
+    QFont f = font();
+    f.setPixelSize(12); // "text-sm font-semibold"
+    f.setWeight(QFont::DemiBold);
+    return f;
+  }
+  QRect crossRect() const {
+    return {width() - kPadRight - kCross, (height() - kCross) / 2, kCross, kCross};
+  }
+
+  QString name_;
+  QColor colour_;
+};
+
+// A wrapped line of chips in `box`: rows of at most `perRow`.
+void chipRows(QWidget* box, const std::vector<QWidget*>& chips, int perRow) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);
@@ -104,7 +168,6 @@ QWidget* chipRows(const std::vector<QWidget*>& chips, int perRow) {
   }
   if (line)
     line->addStretch(1);
-  return box;
 }
 
 // Lets the wheel scroll the page over a list that was not chosen first, instead of changing the
@@ -154,7 +217,8 @@ void ConfirmationBanner::showLine(const ConfirmationLine& line) {
 // --- Page --------------------------------------------------------------------------------------
 
 SettingsPage::SettingsPage(PageContext& context, QWidget* parent)
-    : QFrame(parent), store_(context.store), platform_(context.platform) {
+    : QFrame(parent ? parent : ui::takePageHost()), store_(context.store),
+      platform_(context.platform) {
   setAccessibleName("Settings");
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +226,7 @@ SettingsPage::SettingsPage(PageContext& context, QWidget* parent)
   page->addWidget(new ui::PageHeader("Settings", "Profile, PIN, Backup & Pomodoro", this));
 
   auto* body = new ui::PageBody(this);
-  auto* cards = new QWidget(body);
+  auto* cards = cards_ = new QWidget(body);
   cards->setMaximumWidth(640);
   auto* c = new QVBoxLayout(cards);
   c->setContentsMargins(0, 0, 0, 0);
@@ -237,7 +301,7 @@ void SettingsPage::onChange(const AppState& next, const AppState& previous) {
 // Profile ---------------------------------------------------------------------------------------
 
 QWidget* SettingsPage::buildProfileCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(card, qs("👤 Profile"));
   c->setSpacing(0); // the form rows space themselves
   c->addSpacing(10);
@@ -286,7 +350,7 @@ void SettingsPage::refreshProfile(const Profile& profile) {
 // Pomodoro --------------------------------------------------------------------------------------
 
 QWidget* SettingsPage::buildPomodoroCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(card, qs("🍅 Pomodoro Settings"));
   c->setSpacing(0); // the form rows space themselves
   c->addSpacing(10);
@@ -317,7 +381,7 @@ void SettingsPage::refreshPomodoro(const PomodoroConfig& config, bool keepTyped)
 // Language and appearance -----------------------------------------------------------------------
 
 QWidget* SettingsPage::buildLanguageCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(card, qs("🌐 App language"), qs(languageCountLine()));
   language_ = new QComboBox(card);
   language_->setAccessibleName("App language");
@@ -338,7 +402,7 @@ void SettingsPage::refreshLanguage(const std::string& code) {
 }
 
 QWidget* SettingsPage::buildAppearanceCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c =
       makeSettingsCard(card, qs("🎨 Appearance"),
                        "Choose Auto to follow your operating system's light/dark setting.");
@@ -356,7 +420,7 @@ QWidget* SettingsPage::buildAppearanceCard() {
 // Notifications and sound -----------------------------------------------------------------------
 
 QWidget* SettingsPage::buildNotificationsCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(card, qs("🔔 Notifications"),
                                     "Desktop notifications for reminders and medications at their "
                                     "scheduled time. App needs to be running.");
@@ -371,7 +435,7 @@ QWidget* SettingsPage::buildNotificationsCard() {
 }
 
 QWidget* SettingsPage::buildSoundCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(
       card, qs("🔊 Sound cues"),
       "Subtle Web-Audio chirps on save, habit tick, backup success, and validation errors. No "
@@ -421,7 +485,7 @@ void SettingsPage::refreshSettings(const Settings& settings) {
 // Tags and templates ----------------------------------------------------------------------------
 
 QWidget* SettingsPage::buildTagsCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(card, qs("🏷 Tags"));
   QLabel* line =
       ui::label("Cross-cutting labels you can attach to transactions, reminders, notes. Use "
@@ -453,24 +517,26 @@ QWidget* SettingsPage::buildTagsCard() {
 }
 
 void SettingsPage::rebuildTags(const AppState& state) {
+  // Made inside the card, so that they are styled where they are shown, once.
+  QWidget* card = tagsBox_->parentWidget();
   QWidget* next = nullptr;
   if (state.tags.empty()) {
-    next = ui::label("No tags yet.", "text-sm text-3");
+    next = ui::label("No tags yet.", "text-sm text-3", card);
   } else {
+    next = new QWidget(card);
     std::vector<QWidget*> chips;
     for (const Tag& tag : state.tags) {
-      QFrame* chip = tagChip(tag, nullptr);
-      connect(chip->findChild<QPushButton*>(), &QPushButton::clicked, this,
-              [this, id = tag.id] { deleteTag(store_, id); });
+      auto* chip = new TagChip(tag, next);
+      connect(chip, &QPushButton::clicked, this, [this, id = tag.id] { deleteTag(store_, id); });
       chips.push_back(chip);
     }
-    next = chipRows(chips, 4);
+    chipRows(next, chips, 4);
   }
   ui::replaceKeepingFocus(tagsBox_, tagList_, next, newTag_);
 }
 
 QWidget* SettingsPage::buildTemplatesCard() {
-  templatesCard_ = new QFrame();
+  templatesCard_ = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(static_cast<QFrame*>(templatesCard_), qs("⚡ Quick templates"),
                                     "Saved presets shown in Quick Capture. Add new ones with the "
                                     "\"Save as template\" button on Reminders/Money.");
@@ -481,21 +547,22 @@ QWidget* SettingsPage::buildTemplatesCard() {
 }
 
 void SettingsPage::rebuildTemplates(const AppState& state) {
-  auto* list = new QWidget();
+  auto* list = new QWidget(templatesCard_);
   auto* rows = new QVBoxLayout(list);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(0);
   std::size_t n = 0;
   for (const JsonRecord& t : state.templates) {
-    auto* line = new ui::ListRow(list);
     const QString name = qs(templateName(t));
+    ui::ShortList::Row shown;
+    shown.icon = qs(templateIcon(t));
+    shown.text = name;
+    auto* line = new ui::ShortRow(std::move(shown), list);
     line->setAccessibleName(name);
-    line->row()->setSpacing(10);
-    line->row()->addWidget(ui::label(qs(templateIcon(t)), {}, line));
-    line->row()->addWidget(ui::label(name, "text-sm", line), 1);
     QPushButton* remove = ui::button("×", "btn btn-ghost btn-xs", line, "Delete template " + name);
     connect(remove, &QPushButton::clicked, this,
             [this, id = std::string(recordId(t))] { deleteTemplate(store_, id); });
+    line->row()->addStretch(1);
     line->row()->addWidget(remove);
     line->setLast(++n == state.templates.size());
     rows->addWidget(line);
@@ -508,7 +575,7 @@ void SettingsPage::rebuildTemplates(const AppState& state) {
 // Get started -----------------------------------------------------------------------------------
 
 QWidget* SettingsPage::buildGetStartedCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(card, qs("🚀 Get started"),
                                     "Tools for exploring Tavelo before you commit your real data.");
   auto* r = row(8);
@@ -548,7 +615,7 @@ void SettingsPage::refreshSampleButton() {
 // Diagnostics and backup ------------------------------------------------------------------------
 
 QWidget* SettingsPage::buildDiagnosticsCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(
       card, qs("🩺 Diagnostics"),
       qs("Local crash buffer (last 50 errors). Plain text — no PII unless your error message "
@@ -580,7 +647,7 @@ void SettingsPage::refreshDiagnostics() {
 }
 
 QWidget* SettingsPage::buildBackupCard() {
-  auto* card = new QFrame();
+  auto* card = new QFrame(cards_);
   QVBoxLayout* c = makeSettingsCard(
       card, qs("📦 Backup & Restore"),
       "Includes reminders, medications, money, habits, notes, goals, subscriptions, health logs, "

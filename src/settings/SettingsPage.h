@@ -115,6 +115,7 @@ private:
   QWidget* tagList_ = nullptr;
   QLineEdit* newTag_;
 
+  QWidget* cards_ = nullptr; // the column the cards are made in
   QWidget* templatesCard_;
   QVBoxLayout* templatesBox_;
   QWidget* templateList_ = nullptr;

@@ -6,6 +6,7 @@
 #include "shell/backup_dialog.h"
 #include "shell/page_registry.h"
 #include "shell/sound_synth.h"
+#include "shell/ui/tiles.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
 #include "store/crash_log.h"
@@ -214,10 +215,29 @@ TEST_F(SettingsPageTest, TagsOfSpacesAreNotAddedAndChipsDelete) {
   ASSERT_EQ(f.state().tags.size(), 1u);
   EXPECT_EQ(f.state().tags[0].name, "work");
   EXPECT_EQ(name->text(), "") << "the field is emptied";
-  EXPECT_TRUE(shows(&page, "#work"));
+  QPushButton* chip = button(&page, "Delete tag #work");
+  ASSERT_NE(chip, nullptr) << "the chip shows the tag and deletes it";
+  EXPECT_EQ(chip->accessibleDescription(), "#work");
   EXPECT_FALSE(shows(&page, "No tags yet."));
+  // Only the "×" at the chip's right end deletes: a click on the name does nothing.
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(12, chip->height() / 2));
+  EXPECT_EQ(f.state().tags.size(), 1u);
 
-  press(&page, "Delete tag #work");
+  QTest::keyClicks(name, "home");
+  press(&page, "+ Add");
+  QPushButton* home = button(&page, "Delete tag #home");
+  ASSERT_NE(home, nullptr);
+  home->setFocus();
+  QTest::keyClick(home, Qt::Key_Space);
+  ASSERT_EQ(f.state().tags.size(), 1u) << "Space on a focused chip deletes it";
+  EXPECT_EQ(f.state().tags[0].name, "work");
+
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  chip = button(&page, "Delete tag #work");
+  ASSERT_NE(chip, nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(chip->width() - 10, chip->height() / 2));
   EXPECT_TRUE(f.state().tags.empty());
   ASSERT_TRUE(QTest::qWaitFor([&] { return shows(&page, "No tags yet."); }, 1000));
 }
@@ -227,8 +247,11 @@ TEST_F(SettingsPageTest, TemplatesCardOnlyWhileThereAreTemplates) {
   EXPECT_FALSE(page.templatesCard()->isVisible());
   addTemplate(*f.store, json::Object{{"kind", "transaction"}, {"name", "Coffee"}});
   EXPECT_TRUE(page.templatesCard()->isVisible());
-  EXPECT_TRUE(shows(page.templatesCard(), "Coffee"));
-  EXPECT_TRUE(shows(page.templatesCard(), "💳"));
+  const auto rows = page.templatesCard()->findChildren<ui::ShortRow*>();
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0]->content().text, "Coffee");
+  EXPECT_EQ(rows[0]->content().icon, "💳");
+  EXPECT_EQ(rows[0]->accessibleName(), "Coffee");
   press(page.templatesCard(), "Delete template Coffee");
   EXPECT_TRUE(f.state().templates.empty());
   EXPECT_FALSE(page.templatesCard()->isVisible());

@@ -22,146 +22,6 @@ namespace tavelo::ui {
 
 namespace {
 
-// A row of a short list, painting its icon, texts, badge and right text itself: a list of many
-// rows would otherwise cost four or five styled labels a row.
-class ShortRow : public ListRow {
-public:
-  ShortRow(ShortList::Row row, QWidget* parent) : ListRow(parent), row_(std::move(row)) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  }
-
-  QSize sizeHint() const override {
-    const Fonts f = fonts();
-    const QMargins m = contentsMargins();
-    int width = textWidth(f);
-    for (int part : {iconWidth(f), badgeWidth(f), rightWidth(f)})
-      if (part > 0)
-        width += kSpace + part;
-    return {m.left() + m.right() + width, m.top() + m.bottom() + 2 * kPadV + contentHeight(f)};
-  }
-  QSize minimumSizeHint() const override {
-    const QSize hint = sizeHint();
-    return {std::min(hint.width(), contentsMargins().left() + contentsMargins().right() +
-                                       iconWidth(fonts()) + rightWidth(fonts())),
-            hint.height()};
-  }
-
-protected:
-  void paintEvent(QPaintEvent* event) override {
-    ListRow::paintEvent(event); // the styled row: its hover, alert tint and dividing line
-    const ThemeTokens& t = currentTokens();
-    const Fonts f = fonts();
-    QPainter p(this);
-    QRect area = contentsRect().adjusted(0, kPadV, 0, -kPadV);
-    const int middle = area.center().y() + 1;
-
-    if (!row_.icon.isEmpty()) {
-      const int w = iconWidth(f);
-      if (isEmojiOnly(row_.icon)) {
-        const QPixmap icon = emojiPixmap(row_.icon, f.icon, devicePixelRatioF(), t.text1);
-        p.drawPixmap(QPointF(area.left(), middle - icon.height() / icon.devicePixelRatio() / 2),
-                     icon);
-      } else {
-        p.setFont(f.icon);
-        p.setPen(t.text1);
-        p.drawText(QRect(area.left(), area.top(), w, area.height()), Qt::AlignVCenter, row_.icon);
-      }
-      area.setLeft(area.left() + w + kSpace);
-    }
-    if (const int w = rightWidth(f); w > 0) {
-      p.setFont(f.text);
-      p.setPen(row_.alert ? t.red : t.text2);
-      p.drawText(QRect(area.right() + 1 - w, area.top(), w, area.height()),
-                 Qt::AlignRight | Qt::AlignVCenter, row_.rightText);
-      area.setRight(area.right() - w - kSpace);
-    }
-    if (const int w = badgeWidth(f); w > 0) {
-      const QRect box(area.right() + 1 - w, middle - kBadgeHeight / 2, w, kBadgeHeight);
-      const QColor colour = Paint::named(row_.badgeColour, Tone::Primary).colour(t);
-      QColor fill = colour;
-      fill.setAlphaF(0.15);
-      p.save();
-      p.setRenderHint(QPainter::Antialiasing);
-      p.setPen(Qt::NoPen);
-      p.setBrush(fill);
-      p.drawRoundedRect(QRectF(box), kBadgeHeight / 2.0, kBadgeHeight / 2.0);
-      p.restore();
-      p.setFont(f.badge);
-      p.setPen(colour);
-      p.drawText(box, Qt::AlignCenter, row_.badge);
-      area.setRight(area.right() - w - kSpace);
-    }
-
-    const QFontMetrics text(f.text);
-    const int textHeight = text.height();
-    const int subHeight = row_.sub.isEmpty() ? 0 : kLineGap + QFontMetrics(f.sub).height();
-    const int top = middle - (textHeight + subHeight) / 2;
-    p.setFont(f.text);
-    p.setPen(t.text1);
-    p.drawText(QRect(area.left(), top, area.width(), textHeight), Qt::AlignLeft | Qt::AlignVCenter,
-               text.elidedText(row_.text, Qt::ElideRight, area.width()));
-    if (!row_.sub.isEmpty()) {
-      p.setFont(f.sub);
-      p.setPen(t.text3);
-      p.drawText(
-          QRect(area.left(), top + textHeight + kLineGap, area.width(), subHeight - kLineGap),
-          Qt::AlignLeft | Qt::AlignVCenter,
-          QFontMetrics(f.sub).elidedText(row_.sub, Qt::ElideRight, area.width()));
-    }
-  }
-
-private:
-  static constexpr int kPadV = 10;   // above and below the texts
-  static constexpr int kSpace = 12;  // between the parts
-  static constexpr int kLineGap = 2; // between the text and its sub-line
-  static constexpr int kBadgeHeight = 18;
-  static constexpr int kBadgePad = 8; // a side's padding and border
-
-  // The sizes of the base font, "text-sm", "text-xs" and "badge".
-  struct Fonts {
-    QFont icon, text, sub, badge;
-  };
-  Fonts fonts() const {
-    ensurePolished(); // the theme's families
-    Fonts f{font(), font(), font(), font()};
-    f.icon.setPixelSize(14);
-    f.text.setPixelSize(12);
-    f.sub.setPixelSize(11);
-    f.badge.setPixelSize(11);
-    f.badge.setWeight(QFont::DemiBold);
-    return f;
-  }
-  int iconWidth(const Fonts& f) const {
-    if (row_.icon.isEmpty())
-      return 0;
-    if (!isEmojiOnly(row_.icon))
-      return QFontMetrics(f.icon).horizontalAdvance(row_.icon);
-    const QPixmap icon = emojiPixmap(row_.icon, f.icon, devicePixelRatioF(), currentTokens().text1);
-    return static_cast<int>(std::ceil(icon.width() / icon.devicePixelRatio()));
-  }
-  int textWidth(const Fonts& f) const {
-    return std::max(QFontMetrics(f.text).horizontalAdvance(row_.text),
-                    row_.sub.isEmpty() ? 0 : QFontMetrics(f.sub).horizontalAdvance(row_.sub));
-  }
-  int badgeWidth(const Fonts& f) const {
-    return row_.badge.isEmpty()
-               ? 0
-               : QFontMetrics(f.badge).horizontalAdvance(row_.badge) + 2 * kBadgePad;
-  }
-  int rightWidth(const Fonts& f) const {
-    return row_.rightText.isEmpty() ? 0 : QFontMetrics(f.text).horizontalAdvance(row_.rightText);
-  }
-  int contentHeight(const Fonts& f) const {
-    int texts = QFontMetrics(f.text).height();
-    if (!row_.sub.isEmpty())
-      texts += kLineGap + QFontMetrics(f.sub).height();
-    return std::max({texts, row_.badge.isEmpty() ? 0 : kBadgeHeight,
-                     row_.icon.isEmpty() ? 0 : QFontMetrics(f.icon).height()});
-  }
-
-  ShortList::Row row_;
-};
-
 // A row of a short list that leads to a page: reached by Tab, activated by Enter, Space or a
 // click, as a tile is.
 class LinkRow : public ShortRow {
@@ -322,6 +182,151 @@ void StatTile::mouseReleaseEvent(QMouseEvent* event) {
   StatCard::mouseReleaseEvent(event);
 }
 
+// --- ShortRow -----------------------------------------------------------------------------------
+
+namespace {
+constexpr int kRowPadV = 10;   // above and below the texts
+constexpr int kRowSpace = 12;  // between the parts
+constexpr int kRowLineGap = 2; // between the text and its sub-line
+constexpr int kRowBadgeHeight = 18;
+constexpr int kRowBadgePad = 8; // a badge side's padding and border
+} // namespace
+
+ShortRow::ShortRow(ShortList::Row row, QWidget* parent) : ListRow(parent), row_(std::move(row)) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  this->row()->setContentsMargins(0, 0, 0, 0); // the texts keep their own padding
+}
+
+int ShortRow::reserved() const {
+  return row()->count() > 0 ? row()->sizeHint().width() + kRowSpace : 0;
+}
+
+QSize ShortRow::sizeHint() const {
+  const Fonts f = fonts();
+  const QMargins m = contentsMargins();
+  int width = textWidth(f) + reserved();
+  for (int part : {iconWidth(f), badgeWidth(f), rightWidth(f)})
+    if (part > 0)
+      width += kRowSpace + part;
+  const int widgets = row()->count() > 0 ? row()->sizeHint().height() : 0;
+  return {m.left() + m.right() + width,
+          m.top() + m.bottom() + std::max(2 * kRowPadV + contentHeight(f), widgets)};
+}
+
+QSize ShortRow::minimumSizeHint() const {
+  const QSize hint = sizeHint();
+  const Fonts f = fonts();
+  return {std::min(hint.width(), contentsMargins().left() + contentsMargins().right() +
+                                     iconWidth(f) + rightWidth(f) + reserved()),
+          hint.height()};
+}
+
+void ShortRow::paintEvent(QPaintEvent* event) {
+  ListRow::paintEvent(event); // the styled row: its hover, alert tint and dividing line
+  const ThemeTokens& t = currentTokens();
+  const Fonts f = fonts();
+  QPainter p(this);
+  QRect area = contentsRect().adjusted(0, kRowPadV, -reserved(), -kRowPadV);
+  const int middle = area.center().y() + 1;
+
+  if (!row_.icon.isEmpty()) {
+    const int w = iconWidth(f);
+    if (isEmojiOnly(row_.icon)) {
+      const QPixmap icon = emojiPixmap(row_.icon, f.icon, devicePixelRatioF(), t.text1);
+      p.drawPixmap(QPointF(area.left(), middle - icon.height() / icon.devicePixelRatio() / 2),
+                   icon);
+    } else {
+      p.setFont(f.icon);
+      p.setPen(t.text1);
+      p.drawText(QRect(area.left(), area.top(), w, area.height()), Qt::AlignVCenter, row_.icon);
+    }
+    area.setLeft(area.left() + w + kRowSpace);
+  }
+  if (const int w = rightWidth(f); w > 0) {
+    p.setFont(f.text);
+    p.setPen(row_.alert ? t.red : t.text2);
+    p.drawText(QRect(area.right() + 1 - w, area.top(), w, area.height()),
+               Qt::AlignRight | Qt::AlignVCenter, row_.rightText);
+    area.setRight(area.right() - w - kRowSpace);
+  }
+  if (const int w = badgeWidth(f); w > 0) {
+    const QRect box(area.right() + 1 - w, middle - kRowBadgeHeight / 2, w, kRowBadgeHeight);
+    const QColor colour = Paint::named(row_.badgeColour, Tone::Primary).colour(t);
+    QColor fill = colour;
+    fill.setAlphaF(0.15);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(box), kRowBadgeHeight / 2.0, kRowBadgeHeight / 2.0);
+    p.restore();
+    p.setFont(f.badge);
+    p.setPen(colour);
+    p.drawText(box, Qt::AlignCenter, row_.badge);
+    area.setRight(area.right() - w - kRowSpace);
+  }
+
+  const QFontMetrics text(f.text);
+  const int textHeight = text.height();
+  const int subHeight = row_.sub.isEmpty() ? 0 : kRowLineGap + QFontMetrics(f.sub).height();
+  const int top = middle - (textHeight + subHeight) / 2;
+  p.setFont(f.text);
+  p.setPen(t.text1);
+  p.drawText(QRect(area.left(), top, area.width(), textHeight), Qt::AlignLeft | Qt::AlignVCenter,
+             text.elidedText(row_.text, Qt::ElideRight, area.width()));
+  if (!row_.sub.isEmpty()) {
+    p.setFont(f.sub);
+    p.setPen(t.text3);
+    p.drawText(
+        QRect(area.left(), top + textHeight + kRowLineGap, area.width(), subHeight - kRowLineGap),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(f.sub).elidedText(row_.sub, Qt::ElideRight, area.width()));
+  }
+}
+
+ShortRow::Fonts ShortRow::fonts() const {
+  ensurePolished(); // the theme's families
+  Fonts f{font(), font(), font(), font()};
+  f.icon.setPixelSize(14);
+  f.text.setPixelSize(12);
+  f.sub.setPixelSize(11);
+  f.badge.setPixelSize(11);
+  f.badge.setWeight(QFont::DemiBold);
+  return f;
+}
+
+int ShortRow::iconWidth(const Fonts& f) const {
+  if (row_.icon.isEmpty())
+    return 0;
+  if (!isEmojiOnly(row_.icon))
+    return QFontMetrics(f.icon).horizontalAdvance(row_.icon);
+  const QPixmap icon = emojiPixmap(row_.icon, f.icon, devicePixelRatioF(), currentTokens().text1);
+  return static_cast<int>(std::ceil(icon.width() / icon.devicePixelRatio()));
+}
+
+int ShortRow::textWidth(const Fonts& f) const {
+  return std::max(QFontMetrics(f.text).horizontalAdvance(row_.text),
+                  row_.sub.isEmpty() ? 0 : QFontMetrics(f.sub).horizontalAdvance(row_.sub));
+}
+
+int ShortRow::badgeWidth(const Fonts& f) const {
+  return row_.badge.isEmpty()
+             ? 0
+             : QFontMetrics(f.badge).horizontalAdvance(row_.badge) + 2 * kRowBadgePad;
+}
+
+int ShortRow::rightWidth(const Fonts& f) const {
+  return row_.rightText.isEmpty() ? 0 : QFontMetrics(f.text).horizontalAdvance(row_.rightText);
+}
+
+int ShortRow::contentHeight(const Fonts& f) const {
+  int texts = QFontMetrics(f.text).height();
+  if (!row_.sub.isEmpty())
+    texts += kRowLineGap + QFontMetrics(f.sub).height();
+  return std::max({texts, row_.badge.isEmpty() ? 0 : kRowBadgeHeight,
+                   row_.icon.isEmpty() ? 0 : QFontMetrics(f.icon).height()});
+}
+
 ShortList::ShortList(const QString& title, int maxRows, const QString& emptyText, QWidget* parent)
     : QFrame(parent), maxRows_(std::max(0, maxRows)) {
   setStyleClass(this, "card");
@@ -379,7 +384,6 @@ void ShortList::setRows(std::vector<Row> rows) {
     }
     if (r.alert)
       addStyleClass(line, "list-item-alert");
-    line->row()->setContentsMargins(0, 0, 0, 0);
     QStringList spoken{r.text};
     if (!r.sub.isEmpty())
       spoken << r.sub;

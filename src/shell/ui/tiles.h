@@ -97,6 +97,36 @@ private:
   std::vector<ListRow*> rows_;
 };
 
+// A list row that paints its icon, texts, badge and right text itself: a list of many rows would
+// otherwise cost four or five styled labels a row. Widgets put in row() (a "×") sit at its right
+// end, after a stretch, and the texts keep clear of them.
+class ShortRow : public ListRow {
+  Q_OBJECT
+public:
+  ShortRow(ShortList::Row row, QWidget* parent = nullptr);
+  const ShortList::Row& content() const { return row_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
+private:
+  // The sizes of the base font, "text-sm", "text-xs" and "badge".
+  struct Fonts {
+    QFont icon, text, sub, badge;
+  };
+  Fonts fonts() const;
+  int reserved() const; // the width the row's own widgets take
+  int iconWidth(const Fonts& f) const;
+  int textWidth(const Fonts& f) const;
+  int badgeWidth(const Fonts& f) const;
+  int rightWidth(const Fonts& f) const;
+  int contentHeight(const Fonts& f) const;
+
+  ShortList::Row row_;
+};
+
 // Tiles side by side in equal widths, each opening its page in the store: an overview's figures.
 QHBoxLayout* tileRow(std::initializer_list<StatTile*> tiles, AppStore& store);
 

@@ -164,8 +164,12 @@ PageHostScope::~PageHostScope() {
   pageHost = previous_;
 }
 
+QWidget* takePageHost() {
+  return std::exchange(pageHost, nullptr);
+}
+
 Page::Page(const QString& title, const QString& sub, QWidget* parent)
-    : QFrame(parent ? parent : std::exchange(pageHost, nullptr)) {
+    : QFrame(parent ? parent : takePageHost()) {
   setAccessibleName(title);
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);

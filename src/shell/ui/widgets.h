@@ -88,6 +88,9 @@ private:
   QWidget* previous_;
 };
 
+// The host of the scope above, given once: a page that is not a Page calls it for its parent.
+QWidget* takePageHost();
+
 // A page: its header over its body, named after its title. Feature pages derive from it and add
 // their sections to body(); what they rebuild after a change goes through setContent().
 class Page : public QFrame {
