@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -18,41 +19,46 @@
 
 namespace tavelo {
 
-// A stored record together with its JSON text, made once and reused by every later write: records
-// never change, so neither does their text.
+// A stored record, with its JSON text once it has been written: records never change, so neither
+// does their text. The text is kept only for records the persister has written (their chunk may
+// be written again); one pointer a record, since a large store holds hundreds of thousands.
 class RecordNode {
 public:
   RecordNode() = default;
   RecordNode(const RecordNode&) = delete;
   RecordNode& operator=(const RecordNode&) = delete;
-  virtual ~RecordNode() = default;
+  virtual ~RecordNode() { delete text_.load(std::memory_order_relaxed); }
 
+  // The text, made and kept at the first call. Safe on several threads at once.
   const std::string& jsonText() const {
-    if (!cached_) {
-      text_.clear();
-      writeJson(text_);
-      cached_ = true;
-    }
-    return text_;
+    if (const std::string* kept = text_.load(std::memory_order_acquire))
+      return *kept;
+    auto made = std::make_unique<std::string>();
+    writeJson(*made);
+    const std::string* expected = nullptr;
+    if (text_.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+      return *made.release();
+    return *expected; // another thread kept its text first
   }
-  // Bypasses the cache; tests compare the two.
+  // Appends the text, the kept one when there is one, without keeping it otherwise.
+  void appendJsonText(std::string& out) const {
+    if (const std::string* kept = text_.load(std::memory_order_acquire))
+      out += *kept;
+    else
+      writeJson(out);
+  }
+  bool keepsJsonText() const { return text_.load(std::memory_order_acquire) != nullptr; }
+  // Bypasses the kept text; tests compare the two.
   std::string freshJsonText() const {
     std::string out;
     writeJson(out);
     return out;
   }
-  // For a record read from a text known to be exactly what writeJson gives.
-  void primeJsonText(std::string_view text) const {
-    text_.assign(text);
-    cached_ = true;
-  }
-
 protected:
   virtual void writeJson(std::string& out) const = 0;
 
 private:
-  mutable std::string text_;
-  mutable bool cached_ = false;
+  mutable std::atomic<const std::string*> text_{nullptr};
 };
 
 // Records not yet given a type of their own are kept as the JSON objects they were read as.

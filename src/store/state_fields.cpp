@@ -43,11 +43,9 @@ template <auto Member> PersistedField plain(std::string_view name) {
 }
 
 template <class Record> std::shared_ptr<const Node<Record>> madeNode(json::Element& e) {
+  // No text is kept: most records read are never written again (see DocumentPersister::load).
   if constexpr (std::is_same_v<Record, JsonRecord>) {
-    auto node = std::make_shared<const Node<Record>>(std::move(e.value));
-    if (e.canonical)
-      node->primeJsonText(e.text);
-    return node;
+    return std::make_shared<const Node<Record>>(std::move(e.value));
   } else {
     return std::make_shared<const Node<Record>>(codec::fromJson<Record>(e.value));
   }
@@ -181,7 +179,10 @@ void writeListRecords(const PersistedField& f, const AppState& state, std::strin
         out.push_back(',');
       first = false;
       const RecordNode& node = f.chunkNode(state, c, k);
-      out += fresh ? node.freshJsonText() : node.jsonText();
+      if (fresh)
+        out += node.freshJsonText();
+      else
+        node.appendJsonText(out); // a backup keeps no text: it would double the store's memory
     }
 }
 

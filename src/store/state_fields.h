@@ -33,11 +33,10 @@ struct PersistedField {
   const void* (*chunkIdentity)(const AppState&, std::size_t chunk);
   std::size_t (*chunkSize)(const AppState&, std::size_t chunk);
   const RecordNode& (*chunkNode)(const AppState&, std::size_t chunk, std::size_t k);
-  // Lists: rebuild the collection from parsed elements (their values are moved out); a node's
-  // text is primed from its element when that is exactly what the node would write.
+  // Lists: rebuild the collection from parsed elements (their values are moved out).
   void (*readList)(AppState&, std::span<json::Element>);
   // Lists: one record made from its parsed element (its value is moved out), as a node of the
-  // list's record type, its text primed as readList does. Safe on several threads at once.
+  // list's record type. Safe on several threads at once.
   std::shared_ptr<const RecordNode> (*makeNode)(json::Element&);
   // Lists: put in place the collection of these chunks of nodes, each node made by this field's
   // makeNode; each chunk stays one chunk of the collection.
@@ -50,8 +49,8 @@ struct PersistedField {
 std::span<const PersistedField> persistedFields();
 const PersistedField* findPersistedField(std::string_view name);
 
-// A list field's records, each its node's text (cached, or made afresh with `fresh`), joined by
-// commas, without the brackets.
+// A list field's records, each its node's text (the kept one, else written without keeping it; made
+// afresh with `fresh`), joined by commas, without the brackets.
 void writeListRecords(const PersistedField& f, const AppState& state, std::string& out,
                       bool fresh = false);
 

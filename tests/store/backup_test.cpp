@@ -185,6 +185,25 @@ TEST(BackupExport, MembersInOrderTwoSpaceIndentAndNothingOutsideTheBackup) {
   }
 }
 
+// Records read at start keep no text; an export writes theirs without keeping it, or a backup of a
+// large store would leave as much memory taken as the whole document.
+TEST(BackupExport, WritesLoadedRecordsWithoutKeepingTheirTexts) {
+  StoreFixture f;
+  seedEveryBackedUpField(*f.store);
+  const AppState& loaded = f.reopen().state();
+  const std::string text = exportBackup(loaded, f.clock);
+  EXPECT_EQ(json::parse(text).find("transactions")->asArray().size(), loaded.transactions.size());
+  std::size_t records = 0;
+  for (std::string_view name : kBackedUp) {
+    const PersistedField& field = *findPersistedField(name);
+    if (field.kind != PersistedField::Kind::List)
+      continue;
+    for (std::size_t i = 0; i < field.count(loaded); ++i, ++records)
+      EXPECT_FALSE(field.nodeAt(loaded, i).keepsJsonText()) << name << " " << i;
+  }
+  EXPECT_GT(records, kBackedUp.size());
+}
+
 TEST(BackupImport, RoundTripRestoresEveryBackedUpFieldAndLeavesTheRestAlone) {
   StoreFixture f;
   seedEveryBackedUpField(*f.store);
