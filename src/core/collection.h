@@ -54,6 +54,7 @@ public:
     writeJson(out);
     return out;
   }
+
 protected:
   virtual void writeJson(std::string& out) const = 0;
 
