@@ -67,26 +67,42 @@ std::vector<std::int64_t> parseChunkIds(std::string_view text, bool strict, std:
   return ids;
 }
 
-// The row naming `ids` in order, consecutive runs written as "first-last".
-std::string chunkIdsText(const std::vector<std::int64_t>& ids) {
+using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// Adds `id` to runs of consecutive ids, the last one extended when it can be.
+void addToRuns(Runs& runs, std::int64_t id) {
+  if (!runs.empty() && runs.back().second < kLargestChunkId && runs.back().second + 1 == id)
+    runs.back().second = id;
+  else
+    runs.emplace_back(id, id);
+}
+
+// The row naming the ids of these runs in order, consecutive ones written as "first-last" (runs
+// that meet are joined).
+template <class EachRuns> std::string chunkIdsText(EachRuns&& eachRuns) {
+  Runs joined;
+  eachRuns([&](const Runs& runs) {
+    for (const auto& [first, last] : runs)
+      if (!joined.empty() && joined.back().second < kLargestChunkId &&
+          joined.back().second + 1 == first)
+        joined.back().second = last;
+      else
+        joined.emplace_back(first, last);
+  });
   std::string text;
-  text.reserve(ids.size() * 8);
+  text.reserve(joined.size() * 16);
   auto put = [&](std::int64_t id) {
     char digits[24];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
   };
-  for (std::size_t i = 0; i < ids.size();) {
-    std::size_t j = i;
-    while (j + 1 < ids.size() && ids[j] < kLargestChunkId && ids[j + 1] == ids[j] + 1)
-      ++j;
+  for (const auto& [first, last] : joined) {
     if (!text.empty())
       text.push_back(',');
-    put(ids[i]);
-    if (j > i) {
+    put(first);
+    if (last != first) {
       text.push_back('-');
-      put(ids[j]);
+      put(last);
     }
-    i = j + 1;
   }
   return text;
 }
@@ -320,9 +336,10 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
       for (std::int64_t id : list.ids)
         ++ownReferences[id];
       // Each stored row becomes one chunk of the collection, so that the next write knows its
-      // rows by the chunk's identity.
+      // rows by the chunk's identity, and the rows of each group of chunks by the group's.
       std::vector<std::vector<std::shared_ptr<const RecordNode>>> chunkNodes;
       chunkNodes.reserve(list.ids.size());
+      std::vector<Row> rows;
       std::vector<bool> reusable(list.ids.size());
       std::vector<bool> empty(list.ids.size());
       for (std::size_t c = 0; c < list.ids.size(); ++c) {
@@ -337,19 +354,43 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         if (!reusable[c])
           info.dirty = true;
         empty[c] = job.nodes.empty();
-        info.rows.push_back(
+        rows.push_back(
             Row{id, sole ? job.nodes.front().get() : nullptr, named > ownReferences[id]});
         chunkNodes.push_back(std::move(job.nodes));
       }
       f.setChunks(state, chunkNodes);
-      // The collection leaves out empty rows; their rows are dropped at the list's next write.
+      // The collection leaves out empty rows; they go with the group before them (or after, at
+      // the start) and are dropped at the list's next write.
+      const std::size_t groupCount = f.groupCount(state);
       std::size_t chunk = 0;
+      std::size_t group = 0;
+      auto rowsOfGroup = std::make_shared<GroupRows>();
+      bool exactGroup = true;
+      auto closeGroup = [&] {
+        if (rowsOfGroup->rows.empty())
+          return;
+        rowsOfGroup->identity =
+            exactGroup && group < groupCount ? f.groupIdentity(state, group) : nullptr;
+        info.groups.push_back(std::move(rowsOfGroup));
+        rowsOfGroup = std::make_shared<GroupRows>();
+        exactGroup = true;
+      };
       for (std::size_t c = 0; c < list.ids.size(); ++c) {
-        info.chunks.push_back(
-            ChunkRows{reusable[c] ? f.chunkIdentity(state, chunk) : nullptr, c, 1});
-        if (!empty[c])
+        const void* identity = nullptr;
+        if (!empty[c]) {
+          if (chunk >= f.groupEnd(state, group)) {
+            closeGroup();
+            ++group;
+          }
+          identity = reusable[c] ? f.chunkIdentity(state, chunk) : nullptr;
           ++chunk;
+        }
+        exactGroup = exactGroup && reusable[c];
+        rowsOfGroup->chunks.push_back(ChunkRows{identity, rowsOfGroup->rows.size(), 1});
+        rowsOfGroup->rows.push_back(rows[c]);
+        addToRuns(rowsOfGroup->runs, rows[c].id);
       }
+      closeGroup();
     }
   } catch (const Unreadable& e) {
     return keepAside(LoadOutcome::Kind::Unreadable, e.what());
@@ -371,122 +412,137 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
 void DocumentPersister::writeList(std::size_t index, const AppState& state, const FieldInfo& old,
                                   DocumentChanges& changes, FieldInfo& next) {
   const PersistedField& f = persistedFields()[index];
-  const std::size_t count = f.chunkCount(state);
+  const std::size_t groups = f.groupCount(state);
   next.dirty = false;
-  next.chunks.reserve(count);
-  next.rows.reserve(old.rows.size() + 1);
+  next.groups.assign(groups, nullptr);
 
-  // Old chunks are met in order but for the few a change made or removed, so the next one or the
-  // one after is tried first. A chunk matching neither is a new one when the chunk after it does
-  // match; only when the list has moved on further are the old chunks looked up by identity.
-  std::vector<bool> kept(old.chunks.size(), false);
-  std::size_t cursor = 0;
-  std::unordered_map<const void*, std::size_t> byIdentity;
-  bool byIdentityMade = false;
-  auto nearCursor = [&](const void* identity, std::size_t span) -> std::optional<std::size_t> {
-    for (std::size_t o = cursor; o < old.chunks.size() && o < cursor + span; ++o)
-      if (old.chunks[o].identity == identity && !kept[o])
-        return o;
-    return std::nullopt;
-  };
-  auto findOld = [&](std::size_t c, const void* identity) -> std::optional<std::size_t> {
-    std::optional<std::size_t> hit = nearCursor(identity, 2);
-    if (!hit && !byIdentityMade) {
-      if (c + 1 == count || nearCursor(f.chunkIdentity(state, c + 1), 3))
-        return std::nullopt;
-      for (std::size_t o = 0; o < old.chunks.size(); ++o)
-        if (old.chunks[o].identity)
-          byIdentity.emplace(old.chunks[o].identity, o);
-      byIdentityMade = true;
+  // Groups written before keep their rows as they are: one pointer each, whatever they hold.
+  std::vector<bool> keptGroup(old.groups.size(), false);
+  std::unordered_map<const void*, std::size_t> oldGroups;
+  oldGroups.reserve(old.groups.size());
+  for (std::size_t o = 0; o < old.groups.size(); ++o)
+    if (old.groups[o]->identity)
+      oldGroups.emplace(old.groups[o]->identity, o);
+  bool anyNew = false;
+  for (std::size_t g = 0; g < groups; ++g) {
+    auto hit = oldGroups.find(f.groupIdentity(state, g));
+    if (hit != oldGroups.end() && !keptGroup[hit->second]) {
+      keptGroup[hit->second] = true;
+      next.groups[g] = old.groups[hit->second];
+    } else {
+      anyNew = true;
     }
-    if (!hit) {
-      auto found = byIdentity.find(identity);
-      if (found == byIdentity.end() || kept[found->second])
-        return std::nullopt;
-      hit = found->second;
-    }
-    cursor = *hit + 1;
-    return hit;
-  };
+  }
 
-  // A large record keeps its row of its own when a neighbour in its chunk changes.
-  std::unordered_map<const RecordNode*, std::size_t> soleRows;
-  bool soleRowsMade = false;
-  std::vector<std::size_t> soleKept;
-  auto oldSoleRow = [&](const RecordNode* node) -> std::optional<std::size_t> {
-    if (!soleRowsMade) {
-      for (std::size_t r = 0; r < old.rows.size(); ++r)
-        if (old.rows[r].sole)
-          soleRows.emplace(old.rows[r].sole, r);
-      soleRowsMade = true;
-    }
-    auto hit = soleRows.find(node);
-    if (hit == soleRows.end() ||
-        std::find(soleKept.begin(), soleKept.end(), hit->second) != soleKept.end())
-      return std::nullopt;
-    soleKept.push_back(hit->second);
-    return hit->second;
+  // The other groups' chunks, for the new groups to take up: only these can hold a chunk that a
+  // new group shares with the old list.
+  struct OldChunk {
+    std::size_t group, chunk;
   };
-
-  for (std::size_t c = 0; c < count; ++c) {
-    const void* identity = f.chunkIdentity(state, c);
-    const std::size_t first = next.rows.size();
-    if (auto o = findOld(c, identity)) {
-      kept[*o] = true;
-      const ChunkRows& rows = old.chunks[*o];
-      next.rows.insert(next.rows.end(), old.rows.begin() + static_cast<std::ptrdiff_t>(rows.first),
-                       old.rows.begin() + static_cast<std::ptrdiff_t>(rows.first + rows.count));
-      next.chunks.push_back(ChunkRows{identity, first, rows.count});
+  std::unordered_map<const void*, OldChunk> oldChunks;
+  std::vector<std::vector<bool>> keptChunk(old.groups.size());
+  std::unordered_map<const RecordNode*, std::pair<std::size_t, std::size_t>> soleRows;
+  std::vector<std::pair<std::size_t, std::size_t>> soleKept; // (group, row)
+  for (std::size_t o = 0; o < old.groups.size(); ++o) {
+    if (keptGroup[o])
       continue;
-    }
-    std::string text;
-    std::size_t records = 0;
-    auto flush = [&] {
-      if (records == 0)
-        return;
-      const std::int64_t id = nextChunkId_++;
-      next.rows.push_back(Row{id, nullptr, false});
-      changes.newChunks.emplace_back(id, std::move(text));
-      text.clear();
-      records = 0;
-    };
-    for (std::size_t k = 0, n = f.chunkSize(state, c); k < n; ++k) {
-      const RecordNode& node = f.chunkNode(state, c, k);
-      const std::string& recordText = node.jsonText();
-      if (recordText.size() + 1 >= kChunkBytes) {
-        flush();
-        if (auto row = oldSoleRow(&node)) {
-          next.rows.push_back(old.rows[*row]);
-          continue;
-        }
-        const std::int64_t id = nextChunkId_++;
-        next.rows.push_back(Row{id, &node, false});
-        changes.newChunks.emplace_back(id, recordText);
+    const GroupRows& rows = *old.groups[o];
+    keptChunk[o].assign(rows.chunks.size(), false);
+    if (!anyNew)
+      continue;
+    for (std::size_t k = 0; k < rows.chunks.size(); ++k)
+      if (rows.chunks[k].identity)
+        oldChunks.emplace(rows.chunks[k].identity, OldChunk{o, k});
+    // A large record keeps its row of its own when a neighbour in its chunk changes.
+    for (std::size_t r = 0; r < rows.rows.size(); ++r)
+      if (rows.rows[r].sole)
+        soleRows.emplace(rows.rows[r].sole, std::pair{o, r});
+  }
+  auto isSoleKept = [&](std::size_t o, std::size_t r) {
+    return std::find(soleKept.begin(), soleKept.end(), std::pair{o, r}) != soleKept.end();
+  };
+
+  for (std::size_t g = 0; g < groups; ++g) {
+    if (next.groups[g])
+      continue;
+    auto made = std::make_shared<GroupRows>();
+    made->identity = f.groupIdentity(state, g);
+    GroupRows& rows = *made;
+    for (std::size_t c = g ? f.groupEnd(state, g - 1) : 0, end = f.groupEnd(state, g); c < end;
+         ++c) {
+      const void* identity = f.chunkIdentity(state, c);
+      const std::size_t first = rows.rows.size();
+      if (auto hit = oldChunks.find(identity);
+          hit != oldChunks.end() && !keptChunk[hit->second.group][hit->second.chunk]) {
+        const auto [o, k] = hit->second;
+        keptChunk[o][k] = true;
+        const GroupRows& from = *old.groups[o];
+        const ChunkRows& chunk = from.chunks[k];
+        rows.rows.insert(
+            rows.rows.end(), from.rows.begin() + static_cast<std::ptrdiff_t>(chunk.first),
+            from.rows.begin() + static_cast<std::ptrdiff_t>(chunk.first + chunk.count));
+        rows.chunks.push_back(ChunkRows{identity, first, chunk.count});
         continue;
       }
-      if (records > 0)
-        text.push_back(',');
-      text += recordText;
-      ++records;
-      if (text.size() >= kChunkBytes)
-        flush();
+      std::string text;
+      std::size_t records = 0;
+      auto flush = [&] {
+        if (records == 0)
+          return;
+        const std::int64_t id = nextChunkId_++;
+        rows.rows.push_back(Row{id, nullptr, false});
+        changes.newChunks.emplace_back(id, std::move(text));
+        text.clear();
+        records = 0;
+      };
+      for (std::size_t k = 0, n = f.chunkSize(state, c); k < n; ++k) {
+        const RecordNode& node = f.chunkNode(state, c, k);
+        const std::string& recordText = node.jsonText();
+        if (recordText.size() + 1 >= kChunkBytes) {
+          flush();
+          if (auto sole = soleRows.find(&node);
+              sole != soleRows.end() && !isSoleKept(sole->second.first, sole->second.second)) {
+            soleKept.push_back(sole->second);
+            rows.rows.push_back(old.groups[sole->second.first]->rows[sole->second.second]);
+            continue;
+          }
+          const std::int64_t id = nextChunkId_++;
+          rows.rows.push_back(Row{id, &node, false});
+          changes.newChunks.emplace_back(id, recordText);
+          continue;
+        }
+        if (records > 0)
+          text.push_back(',');
+        text += recordText;
+        ++records;
+        if (text.size() >= kChunkBytes)
+          flush();
+      }
+      flush();
+      rows.chunks.push_back(ChunkRows{identity, first, rows.rows.size() - first});
     }
-    flush();
-    next.chunks.push_back(ChunkRows{identity, first, next.rows.size() - first});
+    for (const Row& row : rows.rows)
+      addToRuns(rows.runs, row.id);
+    next.groups[g] = std::move(made);
   }
 
-  for (std::size_t o = 0; o < old.chunks.size(); ++o) {
-    if (kept[o])
+  for (std::size_t o = 0; o < old.groups.size(); ++o) {
+    if (keptGroup[o])
       continue;
-    for (std::size_t r = old.chunks[o].first; r < old.chunks[o].first + old.chunks[o].count; ++r)
-      if (!old.rows[r].shared && std::find(soleKept.begin(), soleKept.end(), r) == soleKept.end())
-        changes.droppedChunks.push_back(old.rows[r].id);
+    const GroupRows& rows = *old.groups[o];
+    for (std::size_t k = 0; k < rows.chunks.size(); ++k) {
+      if (keptChunk[o][k])
+        continue;
+      const ChunkRows& chunk = rows.chunks[k];
+      for (std::size_t r = chunk.first; r < chunk.first + chunk.count; ++r)
+        if (!rows.rows[r].shared && !isSoleKept(o, r))
+          changes.droppedChunks.push_back(rows.rows[r].id);
+    }
   }
-  std::vector<std::int64_t> ids;
-  ids.reserve(next.rows.size());
-  for (const Row& row : next.rows)
-    ids.push_back(row.id);
-  changes.listFields.emplace_back(std::string(f.name), chunkIdsText(ids));
+  changes.listFields.emplace_back(std::string(f.name), chunkIdsText([&](auto&& take) {
+                                    for (const auto& group : next.groups)
+                                      take(group->runs);
+                                  }));
 }
 
 void DocumentPersister::write(const AppState& state) {

@@ -4,6 +4,7 @@
 #include "local_store.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,9 +29,9 @@ struct LoadOutcome {
 
 // Keeps the store document in the local store. After every change only the fields that are no
 // longer the identical value are written, and of a list only the rows of chunks that are not the
-// identical ones written before (found by the collection's chunk identity, with no walk over the
-// records), all in one transaction; a failed write leaves the previous document intact and the next
-// write catches up from the last successful one.
+// identical ones written before (found by the collection's group and chunk identities, with no
+// walk over the records or the unchanged groups), all in one transaction; a failed write leaves the
+// previous document intact and the next write catches up from the last successful one.
 class DocumentPersister {
 public:
   static constexpr const char* kDocumentKey = "tavelo-store-v3";
@@ -57,13 +58,21 @@ private:
   // The rows that hold one chunk of last_'s list.
   struct ChunkRows {
     const void* identity; // the chunk's; null when the rows are not exactly its records' texts
-    std::size_t first;    // into FieldInfo::rows
+    std::size_t first;    // into GroupRows::rows
     std::size_t count;
+  };
+  // The rows of one group of chunks of last_'s list, shared from write to write while the list
+  // holds the same group, so that an unchanged group costs one pointer at each write.
+  struct GroupRows {
+    const void* identity = nullptr; // the group's; null when a row is not exactly its chunk's text
+    std::vector<ChunkRows> chunks;
+    std::vector<Row> rows; // in the list's order
+    std::vector<std::pair<std::int64_t, std::int64_t>>
+        runs; // the rows' ids, consecutive ones as runs
   };
   struct FieldInfo {
     bool dirty = true; // the row does not hold exactly the field's current text
-    std::vector<ChunkRows> chunks;
-    std::vector<Row> rows; // in the list's order
+    std::vector<std::shared_ptr<const GroupRows>> groups;
   };
 
   void writeList(std::size_t index, const AppState& state, const FieldInfo& old,

@@ -66,6 +66,9 @@ template <auto Member> PersistedField list(std::string_view name) {
   f.chunkNode = [](const AppState& s, std::size_t c, std::size_t k) -> const RecordNode& {
     return *(s.*Member).chunk(c)[k];
   };
+  f.groupCount = [](const AppState& s) { return (s.*Member).groupCount(); };
+  f.groupIdentity = [](const AppState& s, std::size_t g) { return (s.*Member).groupIdentity(g); };
+  f.groupEnd = [](const AppState& s, std::size_t g) { return (s.*Member).groupEnd(g); };
   using Coll = std::remove_reference_t<decltype(std::declval<AppState&>().*Member)>;
   using Record = typename MemberInfo<Coll>::Record;
   f.readList = [](AppState& s, std::span<json::Element> elements) {

@@ -33,6 +33,10 @@ struct PersistedField {
   const void* (*chunkIdentity)(const AppState&, std::size_t chunk);
   std::size_t (*chunkSize)(const AppState&, std::size_t chunk);
   const RecordNode& (*chunkNode)(const AppState&, std::size_t chunk, std::size_t k);
+  // Lists: the groups of consecutive chunks, each ending before chunk groupEnd(g).
+  std::size_t (*groupCount)(const AppState&);
+  const void* (*groupIdentity)(const AppState&, std::size_t group);
+  std::size_t (*groupEnd)(const AppState&, std::size_t group);
   // Lists: rebuild the collection from parsed elements (their values are moved out).
   void (*readList)(AppState&, std::span<json::Element>);
   // Lists: one record made from its parsed element (its value is moved out), as a node of the

@@ -130,8 +130,9 @@ bool inThirdChunk(const std::string& id) {
 }
 
 // Every change on a chunked list, checked against a plain vector: the records and their order, the
-// iterators (sequential and random access), and that the change copied at most the chunks at the
-// place it touched, so that its cost does not grow with the list.
+// iterators (sequential and random access), and that the change copied at most the chunks and the
+// group at the place it touched, so that its cost does not grow with the list. On a list of one
+// group and on one of five.
 TEST(Collection, ChunkedChangesKeepOrderAndShareEveryOtherChunk) {
   using Coll = Collection<Item>;
   auto model = [](const Coll& c) {
@@ -146,76 +147,131 @@ TEST(Collection, ChunkedChangesKeepOrderAndShareEveryOtherChunk) {
       nodes.push_back(std::make_shared<const Node<Item>>(item("i" + std::to_string(i), "x")));
     return nodes;
   };
-  const Coll base(many(0, 1000)); // 15 full chunks and a last one of 40
-  ASSERT_EQ(base.chunkCount(), 16u);
-  const std::vector<std::string> ids = model(base);
-
-  struct Case {
-    const char* what;
-    std::function<Coll(const Coll&)> change;
-    std::function<void(std::vector<std::string>&)> expected;
-    std::size_t newChunksAtMost;
-  } cases[] = {
-      {"prepend", [](const Coll& c) { return c.prepended(item("new", "")); },
-       [](auto& v) { v.insert(v.begin(), "new"); }, 1},
-      {"append into the last chunk's room",
-       [](const Coll& c) { return c.appended(item("new", "")); },
-       [](auto& v) { v.push_back("new"); }, 1},
-      {"update the 500th",
-       [](const Coll& c) { return c.updatedById("i500", [](Item& i) { i.name = "y"; }); },
-       [](auto&) {}, 1},
-      {"remove a whole chunk",
-       [](const Coll& c) { return c.removedIf([](const Item& i) { return inThirdChunk(i.id); }); },
-       [](auto& v) { std::erase_if(v, inThirdChunk); }, 0},
-      {"remove one", [](const Coll& c) { return c.removedById("i999"); },
-       [](auto& v) { v.pop_back(); }, 1},
-      {"prepend 100 nodes", [&](const Coll& c) { return c.prependedNodes(many(5000, 100)); },
-       [](auto& v) {
-         for (int i = 5099; i >= 5000; --i)
-           v.insert(v.begin(), "i" + std::to_string(i));
-       },
-       2},
-      {"append 30 nodes", [&](const Coll& c) { return c.appendedNodes(many(6000, 30)); },
-       [](auto& v) {
-         for (int i = 6000; i < 6030; ++i)
-           v.push_back("i" + std::to_string(i));
-       },
-       1},
+  auto identities = [](const Coll& c, bool groups) {
+    std::set<const void*> all;
+    for (std::size_t k = 0; k < (groups ? c.groupCount() : c.chunkCount()); ++k)
+      all.insert(groups ? c.groupIdentity(k) : c.chunkIdentity(k));
+    return all;
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Coll changed = c.change(base);
-    std::vector<std::string> expected = ids;
-    c.expected(expected);
-    ASSERT_EQ(model(changed), expected);
-    ASSERT_EQ(changed.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); i += 37) {
-      EXPECT_EQ(changed[i].id, expected[i]);
-      EXPECT_EQ((changed.begin() + static_cast<std::ptrdiff_t>(i))->id, expected[i]);
-    }
-    EXPECT_EQ(changed.end() - changed.begin(), static_cast<std::ptrdiff_t>(expected.size()));
-    EXPECT_EQ(model(base), ids) << "the old list is untouched";
 
-    std::set<const void*> old;
-    for (std::size_t k = 0; k < base.chunkCount(); ++k)
-      old.insert(base.chunkIdentity(k));
-    std::size_t fresh = 0;
-    for (std::size_t k = 0; k < changed.chunkCount(); ++k) {
-      EXPECT_FALSE(changed.chunk(k).empty());
-      fresh += old.count(changed.chunkIdentity(k)) == 0;
+  struct Base {
+    int records;
+    std::size_t chunks, groups;
+  } bases[] = {{1000, 16, 1}, {20000, 313, 5}}; // the last chunk of each holds 40 and 32
+  for (const Base& b : bases) {
+    SCOPED_TRACE(b.records);
+    const int n = b.records;
+    const Coll base(many(0, n));
+    ASSERT_EQ(base.chunkCount(), b.chunks);
+    ASSERT_EQ(base.groupCount(), b.groups);
+    const std::vector<std::string> ids = model(base);
+    const std::string last = "i" + std::to_string(n - 1);
+
+    struct Case {
+      const char* what;
+      std::function<Coll(const Coll&)> change;
+      std::function<void(std::vector<std::string>&)> expected;
+      std::size_t newChunksAtMost, newGroupsAtMost;
+    } cases[] = {
+        {"prepend", [](const Coll& c) { return c.prepended(item("new", "")); },
+         [](auto& v) { v.insert(v.begin(), "new"); }, 1, 1},
+        {"append into the last chunk's room",
+         [](const Coll& c) { return c.appended(item("new", "")); },
+         [](auto& v) { v.push_back("new"); }, 1, 1},
+        {"update the 500th",
+         [](const Coll& c) { return c.updatedById("i500", [](Item& i) { i.name = "y"; }); },
+         [](auto&) {}, 1, 1},
+        {"remove a whole chunk",
+         [](const Coll& c) {
+           return c.removedIf([](const Item& i) { return inThirdChunk(i.id); });
+         },
+         [](auto& v) { std::erase_if(v, inThirdChunk); }, 0, 1},
+        {"remove the last", [&](const Coll& c) { return c.removedById(last); },
+         [](auto& v) { v.pop_back(); }, 1, 1},
+        {"remove across the first two groups",
+         [](const Coll& c) {
+           return c.removedIf(
+               [](const Item& i) { return number(i.id) >= 4000 && number(i.id) < 4200; });
+         },
+         [](auto& v) {
+           std::erase_if(
+               v, [](const std::string& id) { return number(id) >= 4000 && number(id) < 4200; });
+         },
+         2, 2},
+        {"prepend 100 nodes", [&](const Coll& c) { return c.prependedNodes(many(50000, 100)); },
+         [](auto& v) {
+           for (int i = 50099; i >= 50000; --i)
+             v.insert(v.begin(), "i" + std::to_string(i));
+         },
+         2, 1},
+        {"append 30 nodes", [&](const Coll& c) { return c.appendedNodes(many(60000, 30)); },
+         [](auto& v) {
+           for (int i = 60000; i < 60030; ++i)
+             v.push_back("i" + std::to_string(i));
+         },
+         1, 1},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const Coll changed = c.change(base);
+      std::vector<std::string> expected = ids;
+      c.expected(expected);
+      ASSERT_EQ(model(changed), expected);
+      ASSERT_EQ(changed.size(), expected.size());
+      for (std::size_t i = 0; i < expected.size(); i += 37) {
+        EXPECT_EQ(changed[i].id, expected[i]);
+        EXPECT_EQ((changed.begin() + static_cast<std::ptrdiff_t>(i))->id, expected[i]);
+      }
+      EXPECT_EQ(changed.end() - changed.begin(), static_cast<std::ptrdiff_t>(expected.size()));
+      EXPECT_EQ(model(base), ids) << "the old list is untouched";
+
+      for (const bool groups : {false, true}) {
+        const std::set<const void*> old = identities(base, groups);
+        std::size_t fresh = 0;
+        for (const void* identity : identities(changed, groups))
+          fresh += old.count(identity) == 0;
+        EXPECT_LE(fresh, groups ? c.newGroupsAtMost : c.newChunksAtMost) << groups;
+      }
+      std::size_t chunk = 0;
+      for (std::size_t g = 0; g < changed.groupCount(); ++g) {
+        EXPECT_GT(changed.groupEnd(g), chunk) << "no group is empty";
+        chunk = changed.groupEnd(g);
+      }
+      EXPECT_EQ(chunk, changed.chunkCount());
+      for (std::size_t k = 0; k < changed.chunkCount(); ++k)
+        EXPECT_FALSE(changed.chunk(k).empty());
     }
-    EXPECT_LE(fresh, c.newChunksAtMost);
+
+    // Searching the chunked list as a sorted range, and walking it backwards.
+    const auto found = std::lower_bound(base.begin(), base.end(), 500,
+                                        [](const Item& i, int k) { return number(i.id) < k; });
+    ASSERT_NE(found, base.end());
+    EXPECT_EQ(found->id, "i500");
+    auto end = base.end();
+    --end;
+    EXPECT_EQ(end->id, last);
+    EXPECT_EQ(base.findById("i19999"), n > 19999 ? &base[19999] : nullptr);
   }
-
-  // Searching the chunked list as a sorted range, and walking it backwards.
-  const auto found = std::lower_bound(base.begin(), base.end(), 500,
-                                      [](const Item& i, int n) { return number(i.id) < n; });
-  ASSERT_NE(found, base.end());
-  EXPECT_EQ(found->id, "i500");
-  auto last = base.end();
-  --last;
-  EXPECT_EQ(last->id, "i999");
   EXPECT_TRUE(Coll().begin() == Coll().end());
+}
+
+// A list grown one record at a time, at either end, fills its chunks and groups instead of making
+// a group for each new chunk: the list of groups stays short.
+TEST(Collection, GrowingOneRecordAtATimeFillsItsGroups) {
+  using Coll = Collection<Item>;
+  for (const bool front : {true, false}) {
+    SCOPED_TRACE(front ? "prepend" : "append");
+    Coll c;
+    for (int i = 0; i < 20000; ++i) {
+      Item next = item("i" + std::to_string(i), "");
+      c = front ? c.prepended(std::move(next)) : c.appended(std::move(next));
+    }
+    ASSERT_EQ(c.size(), 20000u);
+    EXPECT_EQ(c[0].id, front ? "i19999" : "i0");
+    EXPECT_EQ(c[19999].id, front ? "i0" : "i19999");
+    EXPECT_LE(c.chunkCount(), 20000u / 32);
+    EXPECT_LE(c.groupCount(), c.chunkCount() / 32 + 1);
+  }
 }
 
 } // namespace

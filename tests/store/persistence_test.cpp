@@ -102,16 +102,15 @@ TEST(Persistence, OneRecordChangeInALongListRewritesOneSmallChunk) {
 }
 
 // A random walk of actions; after every one the rows hold exactly the full document, and a restart
-// reads back the same document.
-TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
-  StoreFixture f;
+// reads back the same document. Run on a short list and on one of several groups of chunks, where
+// changes of many records at once move chunks between groups.
+void randomWalk(StoreFixture& f, int counter, int steps) {
   std::mt19937 rng(20261215);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-  int counter = 0;
-  for (int step = 0; step < 400; ++step) {
+  for (int step = 0; step < steps; ++step) {
     AppStore& store = *f.store;
     const std::string noteId = "n" + std::to_string(pick(counter + 1));
-    switch (pick(12)) {
+    switch (pick(14)) {
     case 0:
       setModule(store, std::vector<std::string>{"health", "money", "routine"}[pick(3)]);
       break;
@@ -174,12 +173,46 @@ TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
     case 11:
       f.reopen();
       break;
+    case 12:
+      store.change([&](const AppState& s) {
+        AppState n = s;
+        Collection<JsonRecord>::List many;
+        for (int i = pick(300); i >= 0; --i)
+          many.push_back(std::make_shared<const Node<JsonRecord>>(note(++counter)));
+        n.templates = pick(2) ? n.templates.prependedNodes(std::move(many))
+                              : n.templates.appendedNodes(std::move(many));
+        return n;
+      });
+      break;
+    case 13: {
+      // A run of ids, which may span chunks and groups.
+      const int from = pick(counter + 1);
+      const int to = from + pick(600);
+      store.change([&](const AppState& s) {
+        AppState n = s;
+        n.templates = n.templates.removedIf([&](const JsonRecord& r) {
+          const int id = std::stoi(std::string(recordId(r).substr(1)));
+          return id >= from && id < to;
+        });
+        return n;
+      });
+      break;
+    }
     }
     ASSERT_EQ(assembleDocumentText(f.local.rows()), serializeDocument(f.state(), true))
         << "step " << step;
   }
   const std::string before = serializeDocument(f.state(), true);
   EXPECT_EQ(serializeDocument(f.reopen().state(), true), before);
+}
+
+TEST(Persistence, AssembledTextEqualsFullSerialisationAfterRandomActions) {
+  for (const int start : {0, 9000}) {
+    SCOPED_TRACE(start);
+    StoreFixture f;
+    addTemplates(*f.store, start);
+    randomWalk(f, start, start ? 250 : 400);
+  }
 }
 
 // After a restart the stored rows are the collection's chunks: a change writes only the chunk it
