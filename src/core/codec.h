@@ -50,8 +50,14 @@ concept Described = requires {
 
 template <class T>
 concept HasExtra = requires(T t) {
-  { t.extra } -> std::same_as<json::Object&>;
+  { t.extra } -> std::same_as<json::SparseObject&>;
 };
+// An `extra` of another type would be passed over, and what it held lost at the next write.
+template <class T>
+concept HasOtherExtra = requires(T t) {
+  t.extra;
+}
+&&!HasExtra<T>;
 
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
@@ -62,6 +68,7 @@ template <class T> void writeValue(const T& v, std::string& out);
 template <class T> void readValue(const json::Value& j, T& v);
 
 template <class T> void writeRecord(const T& record, std::string& out) {
+  static_assert(!HasOtherExtra<T>, "a record keeps unknown members in a json::SparseObject");
   out.push_back('{');
   bool first = true;
   auto member = [&](const char* name) {

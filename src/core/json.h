@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +65,50 @@ public:
 
 private:
   std::variant<std::nullptr_t, bool, double, std::string, json::Array, json::Object> data_;
+};
+
+// An object that is most often empty, held behind one pointer: the members a record did not know
+// when it was read. A store holds hundreds of thousands of records, nearly all without any.
+class SparseObject {
+public:
+  SparseObject() = default;
+  SparseObject(json::Object members)
+      : members_(members.empty() ? nullptr : std::make_unique<json::Object>(std::move(members))) {}
+  SparseObject(const SparseObject& other)
+      : members_(other.members_ ? std::make_unique<json::Object>(*other.members_) : nullptr) {}
+  SparseObject(SparseObject&&) noexcept = default;
+  SparseObject& operator=(const SparseObject& other) {
+    if (this != &other)
+      members_ = other.members_ ? std::make_unique<json::Object>(*other.members_) : nullptr;
+    return *this;
+  }
+  SparseObject& operator=(SparseObject&&) noexcept = default;
+
+  bool empty() const { return !members_ || members_->empty(); }
+  std::size_t size() const { return members_ ? members_->size() : 0; }
+  json::Object::const_iterator begin() const { return object().begin(); }
+  json::Object::const_iterator end() const { return object().end(); }
+  json::Object::iterator begin() { return members_ ? members_->begin() : json::Object::iterator(); }
+  json::Object::iterator end() { return members_ ? members_->end() : json::Object::iterator(); }
+  const Member& operator[](std::size_t i) const { return (*members_)[i]; }
+  Member& operator[](std::size_t i) { return (*members_)[i]; }
+  void clear() { members_.reset(); }
+  template <class... Args> Member& emplace_back(Args&&... args) {
+    if (!members_)
+      members_ = std::make_unique<json::Object>();
+    return members_->emplace_back(std::forward<Args>(args)...);
+  }
+  const json::Object& object() const {
+    static const json::Object none;
+    return members_ ? *members_ : none;
+  }
+  operator const json::Object&() const { return object(); }
+  friend bool operator==(const SparseObject& a, const SparseObject& b) {
+    return a.object() == b.object();
+  }
+
+private:
+  std::unique_ptr<json::Object> members_;
 };
 
 struct ParseError : std::runtime_error {

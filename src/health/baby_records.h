@@ -20,7 +20,7 @@ struct BabyProfile {
   std::string doctorPhone;
   std::string avatarEmoji = "👶";
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One growth measurement; each number is null when it was not taken.
@@ -33,7 +33,7 @@ struct BabyMeasurement {
   std::optional<double> headCircumference; // cm
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One vaccination, entered by hand. Nothing changes its status by date.
@@ -49,7 +49,7 @@ struct BabyVaccine {
   std::string status = "upcoming"; // "upcoming", "given" or "missed"
   std::string notes;               // no form edits it; edits keep it
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct BabyMilestone {
@@ -61,7 +61,7 @@ struct BabyMilestone {
   std::string category = "motor";
   std::string emoji = "🌟";
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // Kept for other versions of the store; no page shows it.
@@ -69,7 +69,7 @@ struct Pregnancy {
   std::string id;
   std::string status = "active";
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -18,7 +18,7 @@ struct BodyLog {
   std::optional<double> bodyFat; // percent; null when not given
   std::string note;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -15,7 +15,7 @@ struct MeditationSession {
   std::string date; // date key of the day it was done
   std::int64_t durationSeconds = 0;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -23,7 +23,7 @@ struct DietMeal {
   std::string personId;
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One bout of exercise in the diet diary.
@@ -37,7 +37,7 @@ struct DietExercise {
   std::string personId;
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // A meal planned for one person, day and slot.
@@ -50,7 +50,7 @@ struct MealPlan {
   std::string notes;
   std::string personId;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // A food the user saved to pick again in the meal dialog.
@@ -62,7 +62,7 @@ struct CustomFood {
   double carbs = 0;
   double fat = 0;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

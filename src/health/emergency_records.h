@@ -13,7 +13,7 @@ struct EmergencyContact {
   std::string name;
   std::string relation;
   std::string phone;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // The facts a responder needs at once; free text typed by the user.
@@ -27,7 +27,7 @@ struct EmergencyInfo {
   std::string doctorPhone;
   bool organDonor = false;
   std::string notes;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

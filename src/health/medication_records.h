@@ -22,7 +22,7 @@ struct Medication {
   std::string color = "#06B6D4";
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One dose of one medication on one day at one scheduled time.
@@ -33,7 +33,7 @@ struct MedicationLog {
   std::string scheduledTime;          // "HH:MM"
   std::string status = "pending";     // "pending" or "taken"
   std::optional<std::string> takenAt; // null while pending
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -19,7 +19,7 @@ struct SleepLog {
   double quality = 3; // 1 … 5; a number as stored, so nothing read is altered
   std::string note;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

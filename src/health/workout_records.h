@@ -12,7 +12,7 @@ namespace tavelo {
 struct WorkoutSet {
   double reps = 0;
   double weightKg = 0;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One exercise of a workout with its sets, in the order added.
@@ -21,7 +21,7 @@ struct WorkoutExercise {
   std::string name;
   std::vector<WorkoutSet> sets;
   std::string notes;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // A strength workout as a gym notebook keeps it. Workouts are never edited once saved.
@@ -34,7 +34,7 @@ struct Workout {
   std::vector<WorkoutExercise> exercises;
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -25,7 +25,7 @@ struct Loan {
   std::string status = "active"; // "active" or "closed"
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // A policy of this page or of a vehicle (the vehicle types live in the same list).
@@ -44,7 +44,7 @@ struct InsurancePolicy {
   std::string status = "active"; // "active" or "lapsed"
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct ChitFund {
@@ -62,7 +62,7 @@ struct ChitFund {
   std::optional<double> wonAmount;
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct IncomeSource {
@@ -75,7 +75,7 @@ struct IncomeSource {
   std::string account;
   bool isActive = true;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct IncomeLog {
@@ -87,7 +87,7 @@ struct IncomeLog {
   std::string date;  // date key of receipt
   std::string month; // the date's "YYYY-MM", what the month filter reads
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // `maturityValue` is written by no page and stays in `extra`, absent unless stored.
@@ -110,7 +110,7 @@ struct Investment {
   double interestRate = 0;
   std::string maturityDate;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // An investment's value on one day; at most one per investment and day.
@@ -121,7 +121,7 @@ struct InvestmentValueLog {
   std::string note;
   std::string loggedDate; // date key
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -21,7 +21,7 @@ struct LendBorrowEntry {
   bool settled = false;
   std::optional<std::string> settledAt; // null until settled
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One person's part of a shared bill, stored as it was given (nothing rounds or splits it).
@@ -29,7 +29,7 @@ struct SplitParticipant {
   std::string name;
   double share = 0;
   bool settled = false;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct BillSplit {
@@ -40,7 +40,7 @@ struct BillSplit {
   double totalAmount = 0;
   std::vector<SplitParticipant> participants;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -19,7 +19,7 @@ struct RecurringExpense {
   bool isActive = true;
   std::optional<std::string> lastLogged; // month key of the last transaction made, or null
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

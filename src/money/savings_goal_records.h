@@ -16,7 +16,7 @@ struct SavingsContribution {
   std::string date; // today's date key when it was added
   double amount = 0;
   std::string note;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // An amount being saved up for. It becomes "reached" when its contributions first add up to the
@@ -29,7 +29,7 @@ struct SavingsGoal {
   std::vector<SavingsContribution> contributions; // newest first
   std::string status = "active";                  // "active" or "reached"
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -22,7 +22,7 @@ struct Subscription {
   bool active = true;
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

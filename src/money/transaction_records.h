@@ -17,7 +17,7 @@ struct Transaction {
   std::string date; // date key of the day the money moved
   std::string note;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // A spending limit for one expense category in one month (at most one per pair).
@@ -26,7 +26,7 @@ struct Budget {
   std::string category;
   double limit = 0;
   std::string month; // month key at the moment it was set
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

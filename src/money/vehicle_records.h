@@ -29,7 +29,7 @@ struct Vehicle {
   double purchasePrice = 0;
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One amount spent on a vehicle.
@@ -42,7 +42,7 @@ struct VehicleLog {
   std::string date; // date key
   std::string description;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One file attached to a vehicle, kept whole as a data URL.
@@ -58,7 +58,7 @@ struct VehicleDocument {
   std::string expiryDate; // date key or ""
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

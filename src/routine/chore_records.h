@@ -17,7 +17,7 @@ struct Chore {
   double everyNDays = 0;
   std::string lastDoneDate; // date key, or empty for never
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

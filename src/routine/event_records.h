@@ -22,7 +22,7 @@ struct Event {
   double totalSpent = 0;
   std::string notes;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

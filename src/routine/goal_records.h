@@ -15,7 +15,7 @@ struct Milestone {
   std::string id; // unique within its goal
   std::string title;
   bool done = false;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // A measurable target with a unit and a deadline; progress is entered by hand.
@@ -32,7 +32,7 @@ struct Goal {
   double currentValue = 0;
   std::optional<std::string> completedAt; // set exactly while the goal is achieved
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

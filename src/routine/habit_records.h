@@ -19,7 +19,7 @@ struct Habit {
   std::string frequency = "daily";         // "daily" or "weekly"; a label only
   std::vector<std::string> completedDates; // date keys in the order they were ticked, unsorted
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -18,7 +18,7 @@ struct JournalEntry {
   std::string gratitude;
   std::int64_t mood = 3;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -21,7 +21,7 @@ struct Note {
   bool pinned = false;
   std::string createdAt;
   std::string updatedAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -25,7 +25,7 @@ struct Reminder {
   std::vector<std::string> images; // JPEG data URLs
   std::string createdAt;
   std::optional<std::string> quadrant; // "both", "important", "urgent", "neither"; unset: "neither"
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -20,7 +20,7 @@ struct Timer {
   std::string mode = "timer";       // "timer" or "pomodoro"
   std::string pomodoroPhase;        // pomodoro only: "work", "short_break" or "long_break"
   std::int64_t pomodoroSession = 0; // pomodoro only: the focus session, from 1 (0: missing)
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // The lengths of a pomodoro cycle, read when a pomodoro starts or changes phase.
@@ -29,7 +29,7 @@ struct PomodoroConfig {
   std::int64_t shortBreakMinutes = 5;
   std::int64_t longBreakMinutes = 15;
   std::int64_t sessionsBeforeLong = 4; // a long break follows each focus session a multiple of it
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

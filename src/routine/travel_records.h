@@ -23,7 +23,7 @@ struct TravelTrip {
   std::string notes;
   double totalSpent = 0;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // One cost logged against a trip.
@@ -36,7 +36,7 @@ struct TravelExpense {
   std::string date; // date key
   std::string paidBy;
   std::string createdAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 namespace codec {

@@ -44,14 +44,14 @@ struct Settings {
   bool soundEnabled = true;
   bool tourCompleted = false;
   std::optional<std::string> lastSyncAt;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct Tag {
   std::string id;
   std::string name;
   std::string color;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct Profile {
@@ -59,7 +59,7 @@ struct Profile {
   std::string avatar = "😊";
   std::string currency = "₹";
   std::optional<double> height;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct Person {
@@ -69,13 +69,13 @@ struct Person {
   std::string color;
   std::string relationship;
   std::optional<double> heightCm;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 struct FeatureLayoutEntry {
   bool hidden = false;
   std::int64_t order = 0;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 // Feature key ("health.sleep") → entry, in the order the keys were first stored.
@@ -92,7 +92,7 @@ struct Engagement {
   std::int64_t daysActive = 0;
   std::optional<std::string> questDoneYMD;
   std::int64_t questsCompleted = 0;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 Person selfPerson();

@@ -51,7 +51,7 @@ struct Item {
   double weight = 7;
   bool active = true;
   std::optional<std::string> note;
-  json::Object extra;
+  json::SparseObject extra;
 };
 
 Item item(const std::string& id, const std::string& name) {
