@@ -4,6 +4,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -183,6 +184,86 @@ template <class T> void readValue(const json::Value& j, T& v) {
       readRecord(j, v);
     else
       readRecord(json::Value(json::Object{}), v);
+  }
+}
+
+// Whether reading `j` as a T and writing the T again gives what json::stringify(j) gives: the
+// members are the fields in their declared order (one written only when set may be missing), each
+// of its field's kind, then the members no field names. Together with a canonical text
+// (json::Element::canonical) it tells that the text would be written back byte for byte, without
+// writing it.
+template <class T> bool writesBack(const json::Value& j);
+
+template <class T> bool recordWritesBack(const json::Value& j) {
+  if (!j.isObject())
+    return false;
+  const json::Object& members = j.asObject();
+  std::size_t at = 0;
+  bool same = true;
+  auto field = [&](const auto& f) {
+    using Member = std::remove_cvref_t<decltype(std::declval<T&>().*(f.member))>;
+    if (!same)
+      return;
+    if (at < members.size() && members[at].first == f.name) {
+      const json::Value& value = members[at++].second;
+      if constexpr (IsOptional<Member>::value)
+        if (f.omitWhenNull && value.isNull())
+          same = false; // read as unset, so not written at all
+      same = same && writesBack<Member>(value);
+      return;
+    }
+    if constexpr (IsOptional<Member>::value)
+      if (f.omitWhenNull)
+        return;
+    same = false;
+  };
+  std::apply([&](const auto&... f) { (field(f), ...); }, Fields<T>::list);
+  if (!same)
+    return false;
+  if constexpr (HasExtra<T>) {
+    for (; at < members.size(); ++at) {
+      const std::string& key = members[at].first;
+      if (std::apply([&](const auto&... f) { return ((key == f.name) || ...); }, Fields<T>::list))
+        return false; // named twice, or out of order
+    }
+    return true;
+  } else {
+    return at == members.size();
+  }
+}
+
+template <class T> bool writesBack(const json::Value& j) {
+  if constexpr (std::is_same_v<T, std::string>) {
+    return j.isString();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return j.isBool();
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    if (!j.isNumber())
+      return false;
+    const double d = j.asNumber();
+    if constexpr (std::is_floating_point_v<T>) {
+      return static_cast<double>(static_cast<T>(d)) == d;
+    } else {
+      // As readValue reads it: whole numbers in range come back as they are.
+      return d > -9.0e15 && d < 9.0e15 &&
+             d >= static_cast<double>(std::numeric_limits<T>::lowest()) &&
+             d <= static_cast<double>(std::numeric_limits<T>::max()) &&
+             static_cast<double>(static_cast<T>(d)) == d;
+    }
+  } else if constexpr (std::is_same_v<T, json::Value>) {
+    return true;
+  } else if constexpr (IsOptional<T>::value) {
+    return j.isNull() || writesBack<typename T::value_type>(j);
+  } else if constexpr (IsVector<T>::value) {
+    if (!j.isArray())
+      return false;
+    for (const json::Value& item : j.asArray())
+      if (!writesBack<typename T::value_type>(item))
+        return false;
+    return true;
+  } else {
+    static_assert(Described<T>, "record type without codec::Fields");
+    return recordWritesBack<T>(j);
   }
 }
 

@@ -136,12 +136,11 @@ void readChunk(ChunkJob& job) {
     job.nodes.reserve(elements.size());
     for (json::Element& e : elements) {
       total += e.text.size();
-      const std::string_view elementText = e.text; // the value is moved out of the element
-      std::shared_ptr<const RecordNode> node = f.makeNode(e);
-      // Not kept: most records read at start are never written again, and their texts would
-      // double the memory the store takes. A chunk's texts are made again when it is written.
-      exact = exact && node->freshJsonText() == elementText;
-      job.nodes.push_back(std::move(node));
+      // Told from the parsed value, not by writing the record: that would cost as much again as
+      // reading it. The text is not kept either: most records read at start are never written
+      // again, and their texts would double the memory the store takes.
+      exact = exact && e.canonical && f.writesBack(e.value);
+      job.nodes.push_back(f.makeNode(e));
     }
     job.exact = exact && total == job.body.size();
   } catch (const json::ParseError& e) {

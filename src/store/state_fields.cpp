@@ -81,6 +81,7 @@ template <auto Member> PersistedField list(std::string_view name) {
   f.makeNode = [](json::Element& e) -> std::shared_ptr<const RecordNode> {
     return madeNode<Record>(e);
   };
+  f.writesBack = [](const json::Value& v) { return codec::writesBack<Record>(v); };
   f.setChunks = [](AppState& s, std::vector<std::vector<std::shared_ptr<const RecordNode>>>& made) {
     std::vector<typename Coll::List> chunks(made.size());
     for (std::size_t c = 0; c < made.size(); ++c) {

@@ -42,6 +42,10 @@ struct PersistedField {
   // Lists: one record made from its parsed element (its value is moved out), as a node of the
   // list's record type. Safe on several threads at once.
   std::shared_ptr<const RecordNode> (*makeNode)(json::Element&);
+  // Lists: whether a record read from this value writes json::stringify(value) again
+  // (codec::writesBack), so that a canonical text is known to be the record's own without writing
+  // it. Safe on several threads at once.
+  bool (*writesBack)(const json::Value&);
   // Lists: put in place the collection of these chunks of nodes, each node made by this field's
   // makeNode; each chunk stays one chunk of the collection.
   void (*setChunks)(AppState&, std::vector<std::vector<std::shared_ptr<const RecordNode>>>&);

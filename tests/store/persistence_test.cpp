@@ -303,6 +303,82 @@ TEST(Persistence, NonCanonicalStoredTextIsRewrittenAtTheFirstChange) {
   EXPECT_EQ(json::stringify(f.reopen().state().templates[0]), R"({"id":"a","n":1.5})");
 }
 
+// Loading keeps a stored row only when its records would write it again byte for byte, and tells
+// so from the parsed text, without writing the records. For every list, texts made from its own
+// record's text (reordered, missing, repeated, unknown and mistyped members, texts that are not
+// canonical) are told apart exactly as writing the record again tells them.
+TEST(Persistence, LoadingTellsWhichRecordTextsWouldBeWrittenAgainWithoutWritingThem) {
+  auto record = [](const json::Object& members) { return json::stringify(json::Value(members)); };
+  std::size_t same = 0, different = 0;
+  for (const PersistedField& f : persistedFields()) {
+    if (f.kind != PersistedField::Kind::List)
+      continue;
+    SCOPED_TRACE(f.name);
+    std::vector<json::Element> empty = json::parseArrayElements(std::string_view("[{}]"));
+    const std::string whole = f.makeNode(empty[0])->freshJsonText();
+    const json::Object members = json::parse(whole).asObject();
+
+    std::vector<std::string> texts = {whole, "{ " + whole.substr(1), record({})};
+    json::Object reversed(members.rbegin(), members.rend());
+    texts.push_back(record(reversed));
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      json::Object without = members;
+      without.erase(without.begin() + static_cast<std::ptrdiff_t>(k));
+      texts.push_back(record(without));
+      json::Object twice = members;
+      twice.push_back(members[k]);
+      texts.push_back(record(twice));
+      const json::Value replacements[] = {"x",
+                                          1.5,
+                                          2,
+                                          -3,
+                                          true,
+                                          nullptr,
+                                          1e20,
+                                          json::Array{},
+                                          json::Array{"x", 1},
+                                          json::Array{json::Object{}},
+                                          json::Object{}};
+      for (const json::Value& value : replacements) {
+        json::Object changed = members;
+        changed[k].second = value;
+        texts.push_back(record(changed));
+      }
+      // The same value written otherwise: a whole number with a fraction, an escaped letter.
+      const std::string member = record(json::Object{members[k]});
+      const std::string inner = member.substr(1, member.size() - 2);
+      std::string respelled = whole;
+      if (auto at = respelled.find(inner); at != std::string::npos) {
+        std::string other = inner;
+        if (members[k].second.isNumber())
+          other += ".0";
+        else if (members[k].second.isString())
+          other.insert(other.find(':') + 2, "\\u0041");
+        respelled.replace(at, inner.size(), other);
+        texts.push_back(respelled);
+      }
+    }
+    json::Object unknownLast = members;
+    unknownLast.emplace_back("zzNotAField", json::Object{{"a", 1}});
+    texts.push_back(record(unknownLast));
+    json::Object unknownFirst = members;
+    unknownFirst.insert(unknownFirst.begin(), json::Member{"zzNotAField", 1});
+    texts.push_back(record(unknownFirst));
+
+    for (const std::string& text : texts) {
+      const std::string list = "[" + text + "]"; // the elements' texts point into it
+      std::vector<json::Element> read = json::parseArrayElements(list);
+      ASSERT_EQ(read.size(), 1u);
+      const bool told = read[0].canonical && f.writesBack(read[0].value);
+      const bool written = f.makeNode(read[0])->freshJsonText() == read[0].text;
+      EXPECT_EQ(told, written) << text;
+      ++(written ? same : different);
+    }
+  }
+  EXPECT_GT(same, 100u);
+  EXPECT_GT(different, 1000u);
+}
+
 TEST(Persistence, AFailedWriteKeepsTheOldDocumentAndTheNextWriteCatchesUp) {
   StoreFixture f;
   addTemplates(*f.store, 100);
