@@ -69,33 +69,23 @@ std::vector<std::int64_t> parseChunkIds(std::string_view text, bool strict, std:
 
 using Runs = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
-// Adds `id` to runs of consecutive ids, the last one extended when it can be.
-void addToRuns(Runs& runs, std::int64_t id) {
-  if (!runs.empty() && runs.back().second < kLargestChunkId && runs.back().second + 1 == id)
-    runs.back().second = id;
+// Adds the ids first..last to runs of consecutive ids, joined to the last run when they meet.
+void addRun(Runs& runs, std::int64_t first, std::int64_t last) {
+  if (!runs.empty() && runs.back().second < kLargestChunkId && runs.back().second + 1 == first)
+    runs.back().second = last;
   else
-    runs.emplace_back(id, id);
+    runs.emplace_back(first, last);
 }
 
-// The row naming the ids of these runs in order, consecutive ones written as "first-last" (runs
-// that meet are joined).
-template <class EachRuns> std::string chunkIdsText(EachRuns&& eachRuns) {
-  Runs joined;
-  eachRuns([&](const Runs& runs) {
-    for (const auto& [first, last] : runs)
-      if (!joined.empty() && joined.back().second < kLargestChunkId &&
-          joined.back().second + 1 == first)
-        joined.back().second = last;
-      else
-        joined.emplace_back(first, last);
-  });
+// The row naming the ids of `runs` in order, a run written as "first-last".
+std::string chunkIdsText(const Runs& runs) {
   std::string text;
-  text.reserve(joined.size() * 16);
+  text.reserve(runs.size() * 16);
   auto put = [&](std::int64_t id) {
     char digits[24];
     text.append(digits, std::to_chars(digits, digits + sizeof digits, id).ptr);
   };
-  for (const auto& [first, last] : joined) {
+  for (const auto& [first, last] : runs) {
     if (!text.empty())
       text.push_back(',');
     put(first);
@@ -387,7 +377,7 @@ LoadOutcome DocumentPersister::load(const AppState& defaults) {
         exactGroup = exactGroup && reusable[c];
         rowsOfGroup->chunks.push_back(ChunkRows{identity, rowsOfGroup->rows.size(), 1});
         rowsOfGroup->rows.push_back(rows[c]);
-        addToRuns(rowsOfGroup->runs, rows[c].id);
+        addRun(rowsOfGroup->runs, rows[c].id, rows[c].id);
       }
       closeGroup();
     }
@@ -521,7 +511,7 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state, cons
       rows.chunks.push_back(ChunkRows{identity, first, rows.rows.size() - first});
     }
     for (const Row& row : rows.rows)
-      addToRuns(rows.runs, row.id);
+      addRun(rows.runs, row.id, row.id);
     next.groups[g] = std::move(made);
   }
 
@@ -538,10 +528,11 @@ void DocumentPersister::writeList(std::size_t index, const AppState& state, cons
           changes.droppedChunks.push_back(rows.rows[r].id);
     }
   }
-  changes.listFields.emplace_back(std::string(f.name), chunkIdsText([&](auto&& take) {
-                                    for (const auto& group : next.groups)
-                                      take(group->runs);
-                                  }));
+  Runs all;
+  for (const auto& group : next.groups)
+    for (const auto& [first, last] : group->runs)
+      addRun(all, first, last);
+  changes.listFields.emplace_back(std::string(f.name), chunkIdsText(all));
 }
 
 void DocumentPersister::write(const AppState& state) {

@@ -186,7 +186,7 @@ void writeListRecords(const PersistedField& f, const AppState& state, std::strin
       if (fresh)
         out += node.freshJsonText();
       else
-        node.appendJsonText(out); // a backup keeps no text: it would double the store's memory
+        node.appendJsonText(out); // kept by none: a whole store's texts would double its memory
     }
 }
 
