@@ -27,13 +27,6 @@ constexpr ui::NumberRule kWeightRule{3, 2};
 constexpr ui::NumberRule kLengthRule{3, 1};
 constexpr int kMilestoneColumns = 3;
 
-std::vector<ui::Choice> capitalisedChoices(std::initializer_list<std::string_view> keys) {
-  std::vector<ui::Choice> out;
-  for (std::string_view k : keys)
-    out.push_back({qs(k), qs(text::capitalised(k))});
-  return out;
-}
-
 QString statusColour(std::string_view status) {
   if (status == "given")
     return "green";
@@ -88,7 +81,8 @@ BabyTrackerPage::BabyTrackerPage(PageContext& context, QWidget* parent)
 
   QVBoxLayout* c = body();
   std::vector<ui::Segmented::Item> tabs;
-  for (const ui::Choice& t : capitalisedChoices({"overview", "growth", "vaccines", "milestones"}))
+  for (const ui::Choice& t :
+       ui::capitalisedChoicesOf({"overview", "growth", "vaccines", "milestones"}))
     tabs.push_back({t.key, t.text});
   tabs_ = new ui::Segmented(std::move(tabs), ui::Segmented::Look::Tabs, this);
   tabs_->setAccessibleName("Baby tracker sections");
@@ -404,8 +398,8 @@ void BabyTrackerPage::openVaccineDialog(const std::string& editId) {
                d->date(&VaccineForm::givenDate));
   d->addFields("Given By", d->text(&VaccineForm::givenBy), "Hospital",
                d->text(&VaccineForm::hospital));
-  d->addField("Status",
-              d->combo(&VaccineForm::status, capitalisedChoices({"upcoming", "given", "missed"})));
+  d->addField("Status", d->combo(&VaccineForm::status,
+                                 ui::capitalisedChoicesOf({"upcoming", "given", "missed"})));
   d->canSave([](const VaccineForm& f) { return canSave(f); });
   d->onSave([this, id](const VaccineForm& f) {
     const std::string babyId = selectedId();

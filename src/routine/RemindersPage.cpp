@@ -2,9 +2,6 @@
 
 #include "core/clock.h"
 #include "core/dates.h"
-#include "host/image_files.h"
-#include "host/platform.h"
-#include "shell/background.h"
 #include "shell/theme.h"
 #include "shell/ui/card_list.h"
 #include "shell/ui/widgets.h"
@@ -14,21 +11,15 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimeEdit>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 namespace tavelo {
@@ -39,10 +30,7 @@ using ui::row;
 
 namespace {
 
-constexpr int kThumbnailSide = 100;
-constexpr int kThumbnailColumns = 4;
 constexpr int kBadgeAlpha = 0x26;
-constexpr double kViewerShare = 0.9;
 constexpr int kDayCellHeight = 96;
 constexpr int kCardPaddingY = 2 * 14;
 
@@ -50,22 +38,6 @@ QString css(std::string_view hex, int alpha = 0xFF) {
   QColor c(qs(hex));
   c.setAlpha(alpha);
   return cssColor(c);
-}
-
-// "5 Mar 2026 · 09:00"
-QString whenText(const Reminder& r) {
-  QString text = qs(dates::displayDate(r.date));
-  if (r.time)
-    text += " · " + qs(*r.time);
-  return text;
-}
-
-// A self-drawn control that the keyboard reaches and that a screen reader names.
-void makePressable(QAbstractButton* b, const QString& name) {
-  b->setCursor(Qt::PointingHandCursor);
-  b->setFocusPolicy(Qt::StrongFocus);
-  b->setAccessibleName(name);
-  b->setToolTip(name);
 }
 
 // A chip of the month grid: its title shortened with "…" to the width it is given.
@@ -87,81 +59,6 @@ protected:
 private:
   QString full_;
 };
-
-// A picture cropped to fill a square, as a button.
-class Thumbnail : public QAbstractButton {
-public:
-  Thumbnail(QPixmap picture, const QString& name, QWidget* parent)
-      : QAbstractButton(parent), picture_(std::move(picture)) {
-    setFixedSize(kThumbnailSide, kThumbnailSide);
-    makePressable(this, name);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(rect()), 10, 10);
-    p.setClipPath(clip);
-    if (!picture_.isNull()) {
-      // The centre of the picture, scaled so that it covers the whole square.
-      const QSizeF cover =
-          QSizeF(picture_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatioByExpanding);
-      const QRectF target((width() - cover.width()) / 2, (height() - cover.height()) / 2,
-                          cover.width(), cover.height());
-      p.drawPixmap(target, picture_, QRectF(picture_.rect()));
-    } else {
-      p.fillRect(rect(), currentTokens().bgCard2);
-    }
-    p.setClipping(false);
-    p.setPen(
-        QPen(hasFocus() ? currentTokens().primary : currentTokens().border, hasFocus() ? 2 : 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-  }
-
-private:
-  QPixmap picture_;
-};
-
-// The small red "✕" in a thumbnail's corner.
-class RemoveMark : public QAbstractButton {
-public:
-  RemoveMark(const QString& name, QWidget* parent) : QAbstractButton(parent) {
-    setText("✕");
-    setFixedSize(20, 20);
-    makePressable(this, name);
-  }
-
-protected:
-  void paintEvent(QPaintEvent*) override {
-    const ThemeTokens& t = currentTokens();
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(hasFocus() ? QPen(t.text1, 2) : Qt::NoPen);
-    p.setBrush(t.red);
-    p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-    p.setPen(Qt::white);
-    QFont f = font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(rect(), Qt::AlignCenter, text());
-  }
-};
-
-// Capitalised entries; a value another writer stored stays as one of them.
-std::vector<ui::Choice> choices(const std::vector<std::string_view>& keys,
-                                const std::string& current) {
-  std::vector<ui::Choice> out;
-  for (std::string_view k : keys)
-    out.push_back({qs(k), qs(capitalised(k))});
-  if (std::find(keys.begin(), keys.end(), current) == keys.end())
-    out.push_back({qs(current), qs(capitalised(current))});
-  return out;
-}
 
 } // namespace
 
@@ -190,7 +87,7 @@ ui::CardRow reminderCard(const Reminder& r, dates::Millis now) {
                              QStringLiteral("%1 %2").arg(n).arg(n == 1 ? "photo" : "photos"));
   card.subLead = qs(capitalised(r.category));
   card.subLeadColour = tint;
-  card.sub = " · " + whenText(r);
+  card.sub = " · " + qs(whenText(r));
   card.actions.push_back(
       ui::CardAction::check("toggle", r.isCompleted, tint, r.isCompleted ? "Reopen" : "Complete"));
   card.actions.back().space = true;
@@ -200,67 +97,6 @@ ui::CardRow reminderCard(const Reminder& r, dates::Millis now) {
 }
 
 } // namespace
-
-// --- Photo import ---------------------------------------------------------------------------
-
-PhotoImport::PhotoImport(QObject* owner, AppStore& store, Platform& platform,
-                         std::string reminderId, std::vector<std::string> paths)
-    : QObject(owner), store_(store), platform_(platform), reminderId_(std::move(reminderId)),
-      paths_(paths.begin(), paths.end()) {}
-
-void PhotoImport::start() {
-  next();
-}
-
-void PhotoImport::next() {
-  if (paths_.empty()) {
-    done_ = true;
-    if (!listener_ && !unheard_.isEmpty())
-      platform_.showMessage(unheard_.join("\n").toStdString());
-    emit finished();
-    deleteLater();
-    return;
-  }
-  const std::string path = paths_.front();
-  paths_.pop_front();
-  struct Prepared {
-    std::string image;
-    std::string error;
-  };
-  runInBackground<Prepared>(
-      this,
-      [&platform = platform_, path]() -> Prepared {
-        try {
-          return Prepared{platform.prepareImage(path), {}};
-        } catch (const std::exception& e) {
-          return Prepared{{}, e.what()};
-        }
-      },
-      [this](Prepared prepared) {
-        if (prepared.error.empty()) {
-          try {
-            addReminderImage(store_, reminderId_, prepared.image);
-          } catch (...) {
-            next(); // a failed write goes to the error hooks; the files after it still come
-            throw;
-          }
-        } else {
-          tellFailure(QString::fromStdString(prepared.error));
-        }
-        next();
-      },
-      [this](const std::string& error) {
-        tellFailure(error.empty() ? "Could not read the picture" : QString::fromStdString(error));
-        next();
-      });
-}
-
-void PhotoImport::tellFailure(const QString& message) {
-  if (listener_)
-    emit failed(message);
-  else
-    unheard_ << message;
-}
 
 // --- Form -----------------------------------------------------------------------------------
 
@@ -272,10 +108,12 @@ ReminderFormDialog::ReminderFormDialog(QWidget* anywhere, AppStore& store,
   std::vector<std::string_view> categories;
   for (const ReminderCategory& c : kReminderCategories)
     categories.push_back(c.key);
-  addFields("Type",
-            combo(&ReminderForm::type,
-                  choices({kReminderTypes.begin(), kReminderTypes.end()}, values.type)),
-            "Category", combo(&ReminderForm::category, choices(categories, values.category)));
+  addFields(
+      "Type",
+      combo(&ReminderForm::type,
+            ui::capitalisedChoicesOf({kReminderTypes.begin(), kReminderTypes.end()}, values.type)),
+      "Category",
+      combo(&ReminderForm::category, ui::capitalisedChoicesOf(categories, values.category)));
 
   // "Time": the box in the label switches the time field on.
   auto* timeBox = new QWidget();
@@ -301,9 +139,10 @@ ReminderFormDialog::ReminderFormDialog(QWidget* anywhere, AppStore& store,
   whenRow->addWidget(timeBox, 1, Qt::AlignTop);
   addWidget(when);
 
-  addField("Recurrence", combo(&ReminderForm::recurrence,
-                               choices({kReminderRecurrences.begin(), kReminderRecurrences.end()},
-                                       values.recurrence)));
+  addField("Recurrence",
+           combo(&ReminderForm::recurrence, ui::capitalisedChoicesOf({kReminderRecurrences.begin(),
+                                                                      kReminderRecurrences.end()},
+                                                                     values.recurrence)));
   addField("Notes", multiline(&ReminderForm::notes, "Additional notes…"));
 
   canSave([](const ReminderForm& f) { return tavelo::canSave(f); });
@@ -311,236 +150,6 @@ ReminderFormDialog::ReminderFormDialog(QWidget* anywhere, AppStore& store,
     saveReminderForm(store, editId, f);
     return true;
   });
-}
-
-// --- Detail ---------------------------------------------------------------------------------
-
-ReminderDetailDialog::ReminderDetailDialog(QWidget* anywhere, AppStore& store, Platform& platform,
-                                           std::string id)
-    : ui::Dialog(anywhere, {}), store_(store), platform_(platform), id_(std::move(id)) {
-  setMaximumCardWidth(kThumbnailColumns * (kThumbnailSide + 8) + 60);
-  observation_ = Observation(store_.observe([this](const AppState& next, const AppState& previous) {
-    if (!next.reminders.sameAs(previous.reminders))
-      rebuild();
-  }));
-  for (PhotoImport* running : window()->findChildren<PhotoImport*>())
-    if (!running->done() && running->reminderId() == id_)
-      follow(running);
-  rebuild();
-}
-
-bool ReminderDetailDialog::busy() const {
-  const auto running = window()->findChildren<PhotoImport*>();
-  return std::any_of(running.begin(), running.end(),
-                     [this](PhotoImport* p) { return !p->done() && p->reminderId() == id_; });
-}
-
-void ReminderDetailDialog::rebuild() {
-  const Reminder* r = store_.state().reminders.findById(id_);
-  if (!r) { // deleted meanwhile
-    close();
-    return;
-  }
-  setTitle(qs(r->title));
-  QWidget* focused = QApplication::focusWidget();
-  const bool focusInside = content_ && focused && content_->isAncestorOf(focused);
-  const QString focusName = focusInside ? focused->accessibleName() : QString();
-  if (content_) {
-    content_->hide();
-    content_->deleteLater(); // one of its buttons may be what led here
-  }
-  content_ = new QWidget();
-  auto* c = column(12);
-  content_->setLayout(c);
-
-  auto* line = row(8);
-  if (const std::string_view colour = categoryColour(r->category); !colour.empty())
-    line->addWidget(ui::colourBadge(qs(capitalised(r->category)), qs(colour), content_));
-  else
-    line->addWidget(ui::badge(qs(capitalised(r->category)), "cyan", content_));
-  line->addWidget(
-      ui::badge(qs(typeIcon(r->type)) + " " + qs(capitalised(r->type)), "purple", content_));
-  line->addWidget(ui::label(whenText(*r), "text-sm text-3", content_));
-  line->addStretch(1);
-  QPushButton* edit = ui::button("✏️ Edit", "btn btn-outline btn-sm", content_);
-  connect(edit, &QPushButton::clicked, this, [this] {
-    const std::string id = id_;
-    close();
-    emit editRequested(id);
-  });
-  line->addWidget(edit);
-  c->addLayout(line);
-
-  if (!r->description.empty()) {
-    QLabel* notes = ui::label(qs(r->description), "text-sm text-2", content_);
-    notes->setWordWrap(true);
-    c->addWidget(notes);
-  }
-  c->addWidget(photos(*r));
-  body()->addWidget(content_);
-  content_->show();
-  if (isVisible()) {
-    open(); // fits the card to its new content, and moves focus to its first control
-    for (ImageViewer* viewer : window()->findChildren<ImageViewer*>())
-      viewer->raise(); // a picture being looked at stays on top
-  }
-  if (!focusName.isEmpty()) {
-    // After open()'s own focus move: keyboard focus stays on the control of the same name.
-    QTimer::singleShot(0, content_, [content = content_, focusName] {
-      for (QWidget* w : content->findChildren<QWidget*>())
-        if (w->accessibleName() == focusName && w->focusPolicy() != Qt::NoFocus) {
-          w->setFocus(Qt::OtherFocusReason);
-          break;
-        }
-    });
-  }
-}
-
-QWidget* ReminderDetailDialog::photos(const Reminder& r) {
-  auto* box = new QWidget();
-  auto* c = column(10);
-  box->setLayout(c);
-  auto* top = row(8);
-  top->addWidget(ui::sectionTitle("Photos / Images", box));
-  top->addStretch(1);
-  const bool working = busy();
-  if (working)
-    top->addWidget(ui::label("Adding photos…", "text-sm text-3", box));
-  QPushButton* add = ui::button("+ Add Photo", "btn btn-outline btn-sm", box);
-  add->setEnabled(!working);
-  connect(add, &QPushButton::clicked, this, [this] { addPhotos(); });
-  top->addWidget(add);
-  c->addLayout(top);
-
-  for (const QString& error : errors_) {
-    QLabel* l = ui::label(error, "text-sm text-red", box);
-    l->setWordWrap(true);
-    c->addWidget(l);
-  }
-
-  if (r.images.empty()) {
-    QLabel* none =
-        ui::label("No images — click \"Add Photo\" to attach invitations, screenshots, etc.",
-                  "text-sm text-3", box);
-    none->setWordWrap(true);
-    c->addWidget(none);
-    return box;
-  }
-  auto* grid = new QGridLayout();
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(8);
-  for (std::size_t i = 0; i < r.images.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    auto* thumb =
-        new Thumbnail(thumbnailOf(r.images[i]), QStringLiteral("Photo %1").arg(number), box);
-    connect(thumb, &QAbstractButton::clicked, this, [this, i] { openImage(i); });
-    auto* remove = new RemoveMark(QStringLiteral("Remove photo %1").arg(number), thumb);
-    remove->move(kThumbnailSide - remove->width() - 4, 4);
-    connect(remove, &QAbstractButton::clicked, this,
-            [this, i] { removeReminderImage(store_, id_, i); });
-    grid->addWidget(thumb, static_cast<int>(i) / kThumbnailColumns,
-                    static_cast<int>(i) % kThumbnailColumns);
-  }
-  grid->setColumnStretch(kThumbnailColumns, 1);
-  c->addLayout(grid);
-  return box;
-}
-
-const QPixmap& ReminderDetailDialog::thumbnailOf(const std::string& image) {
-  auto it = thumbnails_.find(image);
-  if (it == thumbnails_.end()) {
-    const QImage decoded = images::imageOfDataUrl(image);
-    QPixmap small;
-    if (!decoded.isNull())
-      small = QPixmap::fromImage(decoded.scaled(kThumbnailSide * 2, kThumbnailSide * 2,
-                                                Qt::KeepAspectRatioByExpanding,
-                                                Qt::SmoothTransformation));
-    it = thumbnails_.emplace(image, std::move(small)).first;
-  }
-  return it->second;
-}
-
-void ReminderDetailDialog::addPhotos() {
-  if (busy())
-    return;
-  const std::vector<std::string> paths = platform_.pickImageFiles(true);
-  if (paths.empty())
-    return;
-  errors_.clear();
-  auto* import = new PhotoImport(window(), store_, platform_, id_, paths);
-  follow(import);
-  import->start();
-  rebuild(); // the busy sign
-}
-
-void ReminderDetailDialog::follow(PhotoImport* import) {
-  import->setListener(this);
-  connect(import, &PhotoImport::failed, this, [this](const QString& message) {
-    errors_ << message;
-    rebuild();
-  });
-  connect(import, &PhotoImport::finished, this, [this] { rebuild(); });
-}
-
-void ReminderDetailDialog::openImage(std::size_t position) {
-  const Reminder* r = store_.state().reminders.findById(id_);
-  if (!r || position >= r->images.size())
-    return;
-  auto* viewer = new ImageViewer(this, images::imageOfDataUrl(r->images[position]));
-  viewer->show();
-  viewer->raise();
-  viewer->setFocus(Qt::PopupFocusReason);
-}
-
-// --- Full-size view -------------------------------------------------------------------------
-
-ImageViewer::ImageViewer(QWidget* anywhere, QImage image)
-    : QWidget(anywhere->window()), image_(std::move(image)) {
-  setAccessibleName("Photo");
-  setFocusPolicy(Qt::StrongFocus);
-  setCursor(Qt::PointingHandCursor);
-  setAttribute(Qt::WA_DeleteOnClose);
-  setGeometry(parentWidget()->rect());
-  parentWidget()->installEventFilter(this);
-}
-
-QRect ImageViewer::imageRect() const {
-  if (image_.isNull())
-    return {};
-  const QSize bounds(static_cast<int>(width() * kViewerShare),
-                     static_cast<int>(height() * kViewerShare));
-  QSize shown = image_.size();
-  if (shown.width() > bounds.width() || shown.height() > bounds.height())
-    shown = shown.scaled(bounds, Qt::KeepAspectRatio);
-  return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
-}
-
-void ImageViewer::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QColor(0, 0, 0, 230));
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.drawImage(imageRect(), image_);
-}
-
-void ImageViewer::mousePressEvent(QMouseEvent* event) {
-  event->accept();
-  close();
-}
-
-void ImageViewer::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Space ||
-      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    event->accept();
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
-}
-
-bool ImageViewer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize)
-    setGeometry(parentWidget()->rect());
-  return QWidget::eventFilter(watched, event);
 }
 
 // --- Page -----------------------------------------------------------------------------------
@@ -797,7 +406,7 @@ QWidget* RemindersPage::dayCell(const MonthCell& cell, const DayChips* chips, bo
     for (const Reminder* r : chips->shown) {
       auto* chip = new DayChip(qs(typeIcon(r->type)) + " " + qs(r->title),
                                r->isCompleted ? "badge line-through" : "badge", box);
-      makePressable(chip, qs(r->title));
+      ui::makePressable(chip, qs(r->title));
       if (const std::string_view colour = categoryColour(r->category); !colour.empty())
         chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; "
                                            "text-align: left; }")

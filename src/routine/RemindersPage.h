@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReminderDetailDialog.h"
 #include "reminders.h"
 #include "shell/page_registry.h"
 #include "shell/ui/dialog.h"
@@ -7,13 +8,8 @@
 #include "store/app_store.h"
 
 #include <QFrame>
-#include <QImage>
-#include <QPixmap>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -39,94 +35,12 @@ class PageHeader;
 class Segmented;
 } // namespace ui
 
-// Prepares picked files one after another away from the window's thread and stores each picture
-// on the reminder as soon as it is ready. It belongs to the window, not to the dialog that
-// started it, so closing the dialog or leaving the page loses none of the chosen pictures.
-class PhotoImport : public QObject {
-  Q_OBJECT
-public:
-  PhotoImport(QObject* owner, AppStore& store, Platform& platform, std::string reminderId,
-              std::vector<std::string> paths);
-  const std::string& reminderId() const { return reminderId_; }
-  bool done() const { return done_; }
-  void start();
-  // Failures nobody is listening for any more are shown in a message box at the end.
-  void setListener(QObject* listener) { listener_ = listener; }
-
-signals:
-  void failed(const QString& message);
-  void finished();
-
-private:
-  void next();
-  void tellFailure(const QString& message);
-
-  AppStore& store_;
-  Platform& platform_;
-  std::string reminderId_;
-  std::deque<std::string> paths_;
-  QPointer<QObject> listener_;
-  QStringList unheard_;
-  bool done_ = false;
-};
-
 // The add / edit form. Saving calls addReminder or updateReminder and closes the dialog; the
 // primary button stays disabled while the trimmed title is empty.
 class ReminderFormDialog : public ui::FormDialogOf<ReminderForm> {
 public:
   ReminderFormDialog(QWidget* anywhere, AppStore& store, const std::string& editId,
                      const ReminderForm& values);
-};
-
-// One reminder with its pictures: add several at once, remove one, open one full size.
-class ReminderDetailDialog : public ui::Dialog {
-  Q_OBJECT
-public:
-  ReminderDetailDialog(QWidget* anywhere, AppStore& store, Platform& platform, std::string id);
-
-  const std::string& reminderId() const { return id_; }
-  // Whether pictures for this reminder are still being prepared.
-  bool busy() const;
-  // What failed to be added, as shown.
-  QStringList errors() const { return errors_; }
-  void addPhotos();
-  void openImage(std::size_t position);
-
-signals:
-  void editRequested(const std::string& id);
-
-private:
-  void rebuild();
-  void follow(PhotoImport* import);
-  QWidget* photos(const Reminder& reminder);
-  const QPixmap& thumbnailOf(const std::string& image);
-
-  AppStore& store_;
-  Platform& platform_;
-  std::string id_;
-  Observation observation_;
-  QWidget* content_ = nullptr;
-  QStringList errors_;
-  std::map<std::string, QPixmap> thumbnails_; // decoded once per picture
-};
-
-// A picture over the whole window, at most 90 % of its width and height; a click anywhere or
-// Escape closes it.
-class ImageViewer : public QWidget {
-  Q_OBJECT
-public:
-  ImageViewer(QWidget* anywhere, QImage image);
-  // Where the picture is drawn (for tests).
-  QRect imageRect() const;
-
-protected:
-  void paintEvent(QPaintEvent*) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-  QImage image_;
 };
 
 // Page "reminders": dated to-dos as a list or a month grid, with their pictures.

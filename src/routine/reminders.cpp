@@ -151,6 +151,13 @@ std::vector<const Reminder*> visibleReminders(const Collection<Reminder>& remind
   return out;
 }
 
+std::string whenText(const Reminder& r) {
+  std::string text = dates::displayDate(r.date);
+  if (r.time)
+    text += " · " + *r.time;
+  return text;
+}
+
 bool isOverdue(const Reminder& r, dates::Millis now) {
   if (r.isCompleted)
     return false;

@@ -92,6 +92,9 @@ std::vector<const Reminder*> visibleReminders(const Collection<Reminder>& remind
                                               const ReminderFilters& filters,
                                               const ReminderDays& days);
 
+// When it is due, as shown: "5 Mar 2026 · 09:00", or the date alone.
+std::string whenText(const Reminder& reminder);
+
 // Not completed, and the local instant "{date}T23:59:59" is already past.
 bool isOverdue(const Reminder& reminder, dates::Millis now);
 

@@ -5,6 +5,7 @@
 #include "shell/sidebar.h"
 #include "shell/theme.h"
 #include "shell/ui/card_list.h"
+#include "shell/ui/document_windows.h"
 #include "shell/ui/fields.h"
 #include "shell/ui/widgets.h"
 #include "store/actions.h"
@@ -214,12 +215,13 @@ TEST_F(RemindersPageTest, AddingThroughTheFormAttachingAPhotoAndCompletingIt) {
   EXPECT_EQ(thumb->size(), QSize(100, 100));
 
   QTest::mouseClick(thumb, Qt::LeftButton);
-  ImageViewer* viewer = shell->findChild<ImageViewer*>();
+  ui::ImageOverlay* viewer = shell->findChild<ui::ImageOverlay*>();
   ASSERT_NE(viewer, nullptr);
   ASSERT_TRUE(viewer->isVisible());
   EXPECT_EQ(viewer->imageRect().size(), QSize(120, 80)) << "never enlarged";
   QTest::mouseClick(viewer, Qt::LeftButton, {}, QPoint(5, 5));
-  EXPECT_TRUE(QTest::qWaitFor([&] { return shell->findChild<ImageViewer*>() == nullptr; }, 1000));
+  EXPECT_TRUE(
+      QTest::qWaitFor([&] { return shell->findChild<ui::ImageOverlay*>() == nullptr; }, 1000));
 
   QTest::keyClick(detail, Qt::Key_Escape);
   EXPECT_FALSE(detail->isOpen());

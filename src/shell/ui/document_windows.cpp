@@ -1,7 +1,10 @@
 #include "document_windows.h"
 
 #include <QBuffer>
+#include <QColor>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -22,6 +25,14 @@ void makeViewerWindow(QWidget* window, const QString& title, QSize size) {
   QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
 }
 
+// An image of `image` size centred in `area`, scaled down to fit `bounds` (never up).
+QRect fittedImageRect(QSize image, QSize bounds, QSize area) {
+  if (image.width() > bounds.width() || image.height() > bounds.height())
+    image = image.scaled(bounds, Qt::KeepAspectRatio);
+  return QRect(QPoint((area.width() - image.width()) / 2, (area.height() - image.height()) / 2),
+               image);
+}
+
 } // namespace
 
 QString plainWindowTitle(const QString& text) {
@@ -36,12 +47,7 @@ ImageWindow::ImageWindow(QWidget* owner, const QString& title, QImage image)
 }
 
 QRect ImageWindow::imageRect() const {
-  if (image_.isNull())
-    return {};
-  QSize shown = image_.size();
-  if (shown.width() > width() || shown.height() > height())
-    shown = shown.scaled(size(), Qt::KeepAspectRatio);
-  return QRect(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+  return image_.isNull() ? QRect() : fittedImageRect(image_.size(), size(), size());
 }
 
 void ImageWindow::paintEvent(QPaintEvent*) {
@@ -50,6 +56,52 @@ void ImageWindow::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), Qt::black);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
   p.drawImage(imageRect(), image_);
+}
+
+ImageOverlay::ImageOverlay(QWidget* anywhere, QImage image)
+    : QWidget(anywhere->window()), image_(std::move(image)) {
+  setAccessibleName("Photo");
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setAttribute(Qt::WA_DeleteOnClose);
+  setGeometry(parentWidget()->rect());
+  parentWidget()->installEventFilter(this);
+}
+
+QRect ImageOverlay::imageRect() const {
+  if (image_.isNull())
+    return {};
+  constexpr double kShare = 0.9;
+  const QSize bounds(static_cast<int>(width() * kShare), static_cast<int>(height() * kShare));
+  return fittedImageRect(image_.size(), bounds, size());
+}
+
+void ImageOverlay::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(0, 0, 0, 230));
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawImage(imageRect(), image_);
+}
+
+void ImageOverlay::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  close();
+}
+
+void ImageOverlay::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Space ||
+      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    event->accept();
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+bool ImageOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize)
+    setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, event);
 }
 
 PdfWindow::PdfWindow(QWidget* owner, const QString& title, QByteArray content)

@@ -1,11 +1,14 @@
 #include "form_dialog.h"
 
+#include "core/text.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tavelo::ui {
 
@@ -14,6 +17,16 @@ std::vector<Choice> choicesOf(const std::vector<std::string_view>& keys) {
   out.reserve(keys.size());
   for (std::string_view k : keys)
     out.push_back({qs(k), qs(k)});
+  return out;
+}
+
+std::vector<Choice> capitalisedChoicesOf(const std::vector<std::string_view>& keys,
+                                         std::optional<std::string_view> current) {
+  std::vector<Choice> out;
+  for (std::string_view k : keys)
+    out.push_back({qs(k), qs(text::capitalised(k))});
+  if (current && std::find(keys.begin(), keys.end(), *current) == keys.end())
+    out.push_back({qs(*current), qs(text::capitalised(*current))});
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,10 @@ struct Choice {
   QString text;
 };
 std::vector<Choice> choicesOf(const std::vector<std::string_view>& keys);
+// The keys shown capitalised; a `current` value that is not among them (one another writer
+// stored) is offered too, so that it stays as it is.
+std::vector<Choice> capitalisedChoicesOf(const std::vector<std::string_view>& keys,
+                                         std::optional<std::string_view> current = std::nullopt);
 // Replaces a combo box's entries, keeping its signals quiet.
 void setChoices(QComboBox* combo, const std::vector<Choice>& choices);
 

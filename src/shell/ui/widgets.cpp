@@ -56,6 +56,13 @@ QPushButton* button(const QString& text, const QString& styles, QWidget* parent,
   return b;
 }
 
+void makePressable(QAbstractButton* b, const QString& name) {
+  b->setCursor(Qt::PointingHandCursor);
+  b->setFocusPolicy(Qt::StrongFocus);
+  b->setAccessibleName(name);
+  b->setToolTip(name);
+}
+
 QFrame* frame(const QString& styles, QWidget* parent) {
   auto* f = new QFrame(parent);
   setStyleClass(f, styles);

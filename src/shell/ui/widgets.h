@@ -33,6 +33,9 @@ QLabel* label(const QString& text, const QString& styles = {}, QWidget* parent =
 // `tooltip` for a button that shows only an icon.
 QPushButton* button(const QString& text, const QString& styles = "btn btn-primary",
                     QWidget* parent = nullptr, const QString& tooltip = {});
+// A self-drawn button that the keyboard reaches and that a screen reader names: `name` is its
+// accessible name and its tooltip.
+void makePressable(QAbstractButton* button, const QString& name);
 // A frame carrying style names ("card", "card card-sm", …).
 QFrame* frame(const QString& styles, QWidget* parent = nullptr);
 // A badge pill: colour is one of "cyan", "purple", "green", "amber", "red".
